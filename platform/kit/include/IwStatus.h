@@ -1,0 +1,24 @@
+#pragma once
+// Status values of the modelling kit. Every kit operation that can fail answers a
+// long status; IW_SUCCESS is the only success value.
+
+typedef long IwStatus;
+typedef unsigned long ULONG;
+
+constexpr IwStatus IW_SUCCESS = 1000;
+// Generic failure of a kit operation (bad input, degenerate geometry, a kernel error).
+constexpr IwStatus IW_ERR_GENERIC = 1001;
+// An argument was out of range or null.
+constexpr IwStatus IW_ERR_BAD_ARGUMENT = 1002;
+// An iterative process did not reach a usable answer (for example a plane fit that
+// stays degenerate).
+constexpr IwStatus IW_ERR_NOT_CONVERGED = 1003;
+// A linear system had no unique solution.
+constexpr IwStatus IW_ERR_SINGULAR = 1010;
+// Points that were expected to lie in a plane do not.
+constexpr IwStatus IW_ERR_POINTS_SCATTERED = 1021;
+// Memory could not be allocated.
+constexpr IwStatus IW_ERR_OUT_OF_MEMORY = 1030;
+
+// Answer of IwTA::Add and IwTA::SetSize when the array could not grow.
+constexpr ULONG IW_TA_FAILURE = 99999999UL;
