@@ -1,0 +1,28 @@
+#pragma once
+// The base library of the Orvant platform, all of it: script values and their
+// holders, typed handles, platform points and ids, the function registry and
+// categories, the argument-count check, the service exception and the translator.
+#include "AId.h"
+#include "AllMemb.h"
+#include "AllUnknown.h"
+#include "ArrayMem.h"
+#include "CorbelixConstants.h"
+#include "MainCategories.h"
+#include "MemberPTR.h"
+#include "Members.h"
+#include "NullableMember.h"
+#include "OVId.h"
+#include "OVPoint3d.h"
+#include "OVServiceException.h"
+#include "OVVector3d.h"
+#include "ProcessWide.h"
+#include "Punkt.h"
+#include "Real.h"
+#include "Registry.h"
+#include "ServiceFunctionRecord.h"
+#include "String.h"
+#include "Translate.h"
+#include "Unknown.h"
+#include "UnknownPTR.h"
+#include "UnknownRegistry.h"
+#include "ZOKH_Service.h"
