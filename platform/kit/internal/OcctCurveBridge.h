@@ -10,10 +10,17 @@ class IwCurve;
 
 // A new kit curve in `context` with the geometry of `curve` over [t0, t1]: lines and
 // circles become IwLine and IwCircle, everything else an IwBSplineCurve (exactly,
-// when the curve is a B-spline or Bezier; otherwise converted within 1e-7).
-// Null when the curve cannot be converted.
+// when the curve is a B-spline, Bezier or conic; otherwise converted within 1e-7).
+// Trimmed curves are unwrapped. The kit curve's natural interval is exactly
+// [t0, t1] and its ends are the curve's points there; lines, B-splines and Bezier
+// curves keep every parameter, while circles (rational, equal to the angle only at
+// their knots) and the other conversions agree with the curve only at the ends.
+// Null when the curve cannot be converted (null curve, t1 <= t0, a circle of more
+// than one turn, a line shorter than 1e-12).
 IwCurve* IwCurveFromOcct(IwContext& context, const Handle(Geom_Curve)& curve, double t0, double t1);
 
-// The Open CASCADE curve of a kit curve, over the same parameter range
-// (`GetNaturalInterval`). Null for a curve without geometry.
+// The Open CASCADE curve of a kit curve, with the same parameters over the same
+// range (`GetNaturalInterval`): a line at unit speed becomes a trimmed Geom_Line,
+// every other kit curve a copy of its Geom_BSplineCurve (the caller may change it).
+// Null for a curve without geometry (an invalid curve).
 Handle(Geom_Curve) OcctCurveFromIw(const IwCurve& curve);
