@@ -1,0 +1,171 @@
+#include "IntervalTree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "CalculatorConstants.h"
+#include "Stopwatch.h"
+#include "TraceLevel.h"
+#include "TraceLog.h"
+#include "TruncateToInt.h"
+
+namespace {
+
+// The cells [first, last) of a piece on a level of cellCount cells. first truncates the scaled
+// start toward zero; last is the first cell boundary at or beyond the scaled end (at least
+// first + 1), clamped to cellCount. A piece whose scaled end lies exactly on a boundary m is not
+// stored in the cell beginning at m.
+struct CellRange {
+  std::int64_t first;
+  std::int64_t last;
+};
+
+CellRange CellsOfPiece(const HyperbolicPiece& piece, double a, double inv, std::int64_t cellCount) {
+  const double n = static_cast<double>(cellCount);
+  const double lo = (piece.t0 - a) * inv * n;
+  const double hi = (piece.t1 - a) * inv * n;
+  const std::int64_t first = std::max<std::int64_t>(TruncateToInt(lo), 0);
+  std::int64_t last = first + 1;
+  // The smallest integer last >= first + 1 with hi <= last; hi beyond the level (or infinite)
+  // ends at the level's last cell, NaN at first + 1.
+  if (hi > static_cast<double>(last)) last = hi >= n ? cellCount : static_cast<std::int64_t>(std::ceil(hi));
+  last = std::min(last, cellCount);
+  return CellRange{first, last};
+}
+
+}  // namespace
+
+void IntervalTree::SetDomain(double a, double b) {
+  domainStart = a;
+  domainEnd = b;
+}
+
+int IntervalTree::LevelOfLength(double length) const {
+  double D = domainEnd - domainStart;
+  int level = 0;
+  while (D >= 2.0 * length && level < kMaxTreeLevel) {
+    D *= 0.5;
+    ++level;
+  }
+  return level;
+}
+
+void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
+  Stopwatch stopwatch;
+  const bool progress = GetTraceLevel() >= kTraceLevelProgress;
+
+  // Histogram of natural levels; the levels are kept for the distribution.
+  int histogram[kLengthHistogramSize] = {};
+  std::vector<std::uint8_t> natural(pieces.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const int level = LevelOfLength(pieces[i].t1 - pieces[i].t0);
+    natural[i] = static_cast<std::uint8_t>(level);
+    histogram[level] += 1;
+  }
+  if (GetTraceLevel() >= kTraceLevelHistogram) {
+    TraceLog("Length histogram:\n");
+    for (int i = 0; i < kLengthHistogramSize; ++i)
+      TraceLog("  %d: %d / %d\n", i, histogram[i], 1 << i);
+  }
+
+  // Ideal work: every piece scanned on its own natural level.
+  double ideal = 0.0;
+  for (int i = 0; i < kLengthHistogramSize; ++i)
+    ideal += static_cast<double>(histogram[i]) / static_cast<double>(1 << i);
+  if (progress) TraceLog("Ideal average number of segments processed: %0.3lf\n", ideal);
+
+  int L = 0;
+  while (L < kMaxTreeLevel) {
+    double work = 0.0;
+    for (int i = 0; i < kLengthHistogramSize; ++i)
+      work += static_cast<double>(histogram[i]) / static_cast<double>(1 << std::min(i, L));
+    if (kTreeWorkIncrease * ideal >= work) {
+      if (progress)
+        TraceLog("Accepted [0..%d] levels with amount of work: %0.3lf  (increase = %0.3lf)\n", L,
+                 work, work / ideal);
+      break;
+    }
+    ++L;
+  }
+  maxLevel = L;
+
+  // Distribution in two passes: count the copies per cell, then place them, in input order,
+  // into each level's contiguous storage.
+  const double a = domainStart;
+  const double inv = 1.0 / (domainEnd - domainStart);
+  std::vector<Level> levels(static_cast<std::size_t>(L) + 1);
+  for (int l = 0; l <= L; ++l) levels[l].offsets.assign((std::size_t(1) << l) + 1, 0);
+  std::size_t stored = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const int level = std::min<int>(natural[i], L);
+    const CellRange range = CellsOfPiece(pieces[i], a, inv, std::int64_t(1) << level);
+    if (range.first >= range.last) continue;
+    std::uint32_t* counts = levels[level].offsets.data() + 1;
+    for (std::int64_t c = range.first; c < range.last; ++c) counts[c] += 1;
+    stored += static_cast<std::size_t>(range.last - range.first);
+  }
+  if (stored > UINT32_MAX) throw std::length_error("interval tree too large");
+
+  std::vector<std::vector<std::uint32_t>> cursors(levels.size());
+  for (int l = 0; l <= L; ++l) {
+    std::vector<std::uint32_t>& offsets = levels[l].offsets;
+    for (std::size_t c = 1; c < offsets.size(); ++c) offsets[c] += offsets[c - 1];
+    levels[l].data.reset(new double[5 * static_cast<std::size_t>(offsets.back())]);
+    cursors[l].assign(offsets.begin(), offsets.end() - 1);
+  }
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const int level = std::min<int>(natural[i], L);
+    const CellRange range = CellsOfPiece(pieces[i], a, inv, std::int64_t(1) << level);
+    const std::uint32_t* offsets = levels[level].offsets.data();
+    double* data = levels[level].data.get();
+    for (std::int64_t c = range.first; c < range.last; ++c) {
+      const std::size_t begin = offsets[c];
+      const std::size_t count = offsets[c + 1] - begin;
+      double* base = data + 5 * begin;
+      const std::size_t j = cursors[level][c]++ - begin;
+      base[j] = pieces[i].t0;
+      base[count + j] = pieces[i].t1;
+      base[2 * count + j] = pieces[i].d;
+      base[3 * count + j] = pieces[i].x0;
+      base[4 * count + j] = pieces[i].k;
+    }
+  }
+  levels_ = std::move(levels);
+  storedCount_ = stored;
+
+  if (progress) {
+    TraceLog("Number of pieces increased from %d to %d due to cell boundaries\n",
+             static_cast<int>(pieces.size()), static_cast<int>(stored));
+    TraceLog("Finished building interval tree (%0.6lf)\n", stopwatch.ElapsedSeconds());
+  }
+}
+
+IntervalTreeCell<double> IntervalTree::GetCell(int level, int index) const {
+  const Level& storage = levels_[level];
+  const std::size_t begin = storage.offsets[index];
+  const std::size_t count = storage.offsets[index + 1] - begin;
+  const double* base = storage.data.get() + 5 * begin;
+  IntervalTreeCell<double> cell;
+  cell.count = static_cast<int>(count);
+  cell.t0 = base;
+  cell.t1 = base + count;
+  cell.d = base + 2 * count;
+  cell.x0 = base + 3 * count;
+  cell.k = base + 4 * count;
+  return cell;
+}
+
+Point<double, 2> IntervalTree::Query(double x) const {
+  Point<double, 2> result(kNoPieceRadiusSquared, 0.0);
+  double u = (x - domainStart) / (domainEnd - domainStart);
+  for (int l = 0; l <= maxLevel; ++l) {
+    const int lastCell = (1 << l) - 1;
+    const int index = std::min(lastCell, std::max(TruncateToInt(u), 0));
+    const Point<double, 2> cell = GetCell(l, index).MinMaxAt(x);
+    if (result[0] > cell[0]) result[0] = cell[0];
+    if (cell[1] > result[1]) result[1] = cell[1];
+    u *= 2.0;
+  }
+  return result;
+}

@@ -1,0 +1,102 @@
+#include "ConstructHyperbolicPieces.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "CalculatorTestSupport.h"
+#include "MakeSegmentPiece.h"
+#include "MakeTrianglePiece.h"
+
+namespace {
+
+using P3 = Point<double, 3>;
+const P3 kOrigin(0, 0, 0), kZ(0, 0, 1);
+
+bool SamePiece(const HyperbolicPiece& x, const HyperbolicPiece& y) {
+  return x.t0 == y.t0 && x.t1 == y.t1 && x.d == y.d && x.x0 == y.x0 && x.k == y.k;
+}
+
+TEST(ConstructHyperbolicPiecesTest, SharedEdgeOnceInTriangleOrder) {
+  // Two triangles of a quad in the plane x = 2 sharing the edge (1, 2), then a segment
+  // repeating edge (3, 1) and a new segment (3, 4).
+  const std::vector<P3> points = {{2, -1, 0}, {2, 1, 0.5}, {2, -1, 3}, {2, 1, 3.5}, {3, 3, 3}};
+  const std::vector<Point<int, 3>> triangles = {{0, 1, 2}, {2, 1, 3}};
+  const std::vector<std::pair<int, int>> segments = {{3, 1}, {3, 4}};
+  HyperbolicPieceSet set;
+  ConstructHyperbolicPieces(points, triangles, segments, kOrigin, kZ, set);
+
+  std::vector<HyperbolicPiece> expected;
+  const auto edge = [&](int i, int j) {
+    expected.push_back(MakeSegmentPiece(points[i], points[j], kOrigin, kZ, 1e-6));
+  };
+  const auto triangle = [&](int i, int j, int k) {
+    HyperbolicPiece piece;
+    ASSERT_TRUE(MakeTrianglePiece(points[i], points[j], points[k], kOrigin, kZ, 1e-6, piece));
+    expected.push_back(piece);
+  };
+  edge(0, 1), edge(1, 2), edge(0, 2), triangle(0, 1, 2);  // (2, 0) is built as (0, 2)
+  edge(1, 3), edge(2, 3), triangle(2, 1, 3);              // (2, 1) is known; (3, 2) as (2, 3)
+  edge(3, 4);                                             // (3, 1) is known
+  ASSERT_EQ(set.pieces.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_TRUE(SamePiece(set.pieces[i], expected[i])) << "piece " << i;
+}
+
+TEST(ConstructHyperbolicPiecesTest, ReversedEdgeUsesTheSmallerIndexAsFirstEnd) {
+  // A segment (5, 3): the piece is built with point 3 as P1. The two orders round differently
+  // for these coordinates, so the test tells them apart.
+  std::vector<P3> points(6, P3(0.0));
+  points[3] = P3(0.1, -1.3, 0.7);
+  points[5] = P3(1.9, 0.1, 2.3);
+  const HyperbolicPiece forward = MakeSegmentPiece(points[3], points[5], kOrigin, kZ, 1e-6);
+  const HyperbolicPiece backward = MakeSegmentPiece(points[5], points[3], kOrigin, kZ, 1e-6);
+  ASSERT_FALSE(SamePiece(forward, backward));
+  HyperbolicPieceSet set;
+  ConstructHyperbolicPieces(points, {}, {{5, 3}}, kOrigin, kZ, set);
+  ASSERT_EQ(set.pieces.size(), 1u);
+  EXPECT_TRUE(SamePiece(set.pieces[0], forward));
+}
+
+TEST(ConstructHyperbolicPiecesTest, ClosedMeshGivesOnePiecePerEdgePlusTrianglePieces) {
+  const calculator_test::TriangleMesh mesh = calculator_test::MakeTube(0, 3, 1, 2, 24);
+  std::vector<P3> points;
+  for (int i = 0; i < mesh.PointCount(); ++i)
+    points.push_back(P3(mesh.xyz[3 * i], mesh.xyz[3 * i + 1], mesh.xyz[3 * i + 2]));
+  std::vector<Point<int, 3>> triangles;
+  std::set<std::pair<int, int>> edges;
+  int trianglePieces = 0;
+  for (int t = 0; t < mesh.TriangleCount(); ++t) {
+    const Point<int, 3> tri(mesh.indices[3 * t], mesh.indices[3 * t + 1], mesh.indices[3 * t + 2]);
+    triangles.push_back(tri);
+    for (int e = 0; e < 3; ++e) edges.insert(std::minmax(tri[e], tri[(e + 1) % 3]));
+    HyperbolicPiece piece;
+    trianglePieces += MakeTrianglePiece(points[tri[0]], points[tri[1]], points[tri[2]], kOrigin,
+                                        kZ, 1e-6, piece);
+  }
+  ASSERT_EQ(edges.size() * 2, triangles.size() * 3);  // closed: every edge in two triangles
+  HyperbolicPieceSet set;
+  ConstructHyperbolicPieces(points, triangles, {}, kOrigin, kZ, set);
+  EXPECT_EQ(set.pieces.size(), edges.size() + trianglePieces);
+  // The cap triangles are perpendicular to the axis: only the wall triangles have pieces.
+  EXPECT_EQ(trianglePieces, 2 * 2 * 24);
+}
+
+TEST(HyperbolicPieceSetTest, DomainAxisParametersAndReserve) {
+  HyperbolicPieceSet set;
+  set.SetDomain(Point<double, 2>(-1.5, 4.0));
+  EXPECT_EQ(set.domainStart, -1.5);
+  EXPECT_EQ(set.domainEnd, 4.0);
+  set.SetAxisParameters({1, 2, 3, 4});
+  set.SetAxisParameters({5, 6});
+  EXPECT_EQ(set.axisParameters, (std::vector<double>{5, 6}));
+  set.Reserve(100);
+  EXPECT_GE(set.pieces.capacity(), 100u);
+  set.Reserve(-5);
+  set.AddPiece(HyperbolicPiece{0, 1, 3, 0.5, 2});
+  EXPECT_DOUBLE_EQ(set.pieces[0].RadiusSquaredAt(1.5), 9.0 + 4.0);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "IntervalTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "CalculatorConstants.h"
+
+namespace {
+
+IntervalTree MakeTree(double a, double b, const std::vector<HyperbolicPiece>& pieces) {
+  IntervalTree tree;
+  tree.SetDomain(a, b);
+  tree.Build(pieces);
+  return tree;
+}
+
+HyperbolicPiece Constant(double t0, double t1, double d) { return HyperbolicPiece{t0, t1, d, 0, 0}; }
+
+// Brute force over all pieces: the plain answer the tree must give.
+Point<double, 2> Scan(const std::vector<HyperbolicPiece>& pieces, double x) {
+  Point<double, 2> result(kNoPieceRadiusSquared, 0.0);
+  for (const HyperbolicPiece& p : pieces) {
+    if (p.t0 > x || x > p.t1) continue;
+    result[0] = std::min(result[0], p.RadiusSquaredAt(x));
+    result[1] = std::max(result[1], p.RadiusSquaredAt(x));
+  }
+  return result;
+}
+
+TEST(IntervalTreeTest, LevelOfLengthTable) {
+  IntervalTree tree;
+  tree.SetDomain(0.0, 8.0);
+  const std::vector<std::pair<double, int>> rows = {
+      {8.0, 0}, {5.0, 0}, {4.0, 1}, {3.0, 1}, {2.0, 2}, {1.0, 3}, {0.5, 4},
+      {8.0 / 1024, 10}, {8.0 / (1 << 20), 20}, {1e-12, 20}, {0.0, 20},
+  };
+  for (const auto& row : rows) EXPECT_EQ(tree.LevelOfLength(row.first), row.second) << row.first;
+  tree.SetDomain(3.0, 3.0);  // a domain of length 0: every piece on level 20
+  EXPECT_EQ(tree.LevelOfLength(0.0), 20);
+  EXPECT_EQ(tree.LevelOfLength(1.0), 0);
+}
+
+TEST(IntervalTreeTest, NumberOfLevelsTable) {
+  struct Row {
+    const char* what;
+    std::vector<HyperbolicPiece> pieces;
+    int maxLevel;
+  };
+  std::vector<HyperbolicPiece> shortPieces;  // natural level 3 (length 1 on [0, 8])
+  for (int i = 0; i < 8; ++i) shortPieces.push_back(Constant(i, i + 1, 1));
+  std::vector<HyperbolicPiece> mixed = shortPieces;  // plus one long piece at level 0
+  mixed.push_back(Constant(0, 8, 1));
+  std::vector<HyperbolicPiece> points;  // length 0: natural level 20
+  for (int i = 0; i < 100; ++i) points.push_back(Constant(i * 0.08, i * 0.08, 1));
+  const std::vector<Row> rows = {
+      {"no pieces", {}, 0},
+      {"all on level 0", {Constant(0, 5, 1), Constant(1, 8, 2)}, 0},
+      // W* = 8 / 8 = 1; work(0) = 8, work(1) = 4, work(2) = 2, work(3) = 1 <= 1.3
+      {"eight pieces of level 3", shortPieces, 3},
+      // W* = 1 + 1 = 2; work(2) = 2 + 1 = 3 > 2.6, work(3) = 2 <= 2.6
+      {"plus one long piece", mixed, 3},
+      // W* = 100 / 2^20: no L below 20 is within 1.3 W*, so L = 20 is taken untested.
+      {"points", points, 20},
+  };
+  for (const Row& row : rows) EXPECT_EQ(MakeTree(0, 8, row.pieces).maxLevel, row.maxLevel) << row.what;
+}
+
+TEST(IntervalTreeTest, EmptyTreeAnswersNoMaterial) {
+  const IntervalTree tree = MakeTree(0, 1, {});
+  for (double x : {0.0, 0.5, 1.0}) {
+    const Point<double, 2> q = tree.Query(x);
+    EXPECT_EQ(q[0], kNoPieceRadiusSquared);
+    EXPECT_EQ(q[1], 0.0);
+  }
+}
+
+TEST(IntervalTreeTest, BoundaryCellsAndQueriesAtEnds) {
+  // Domain [0, 8]; eight filler pieces [i, i + 1] (d = 10 + i) and two test pieces, all of
+  // natural level 3 (cells of length 1): [3, 4] ends exactly on the boundary of cell 4, and
+  // [3.5, 4.5] crosses it.
+  std::vector<HyperbolicPiece> pieces;
+  for (int i = 0; i < 8; ++i) pieces.push_back(Constant(i, i + 1, 10 + i));
+  pieces.push_back(Constant(3.0, 4.0, 1.0));
+  pieces.push_back(Constant(3.5, 4.5, 2.0));
+  const IntervalTree tree = MakeTree(0, 8, pieces);
+  ASSERT_EQ(tree.maxLevel, 3);
+  EXPECT_EQ(tree.StoredCount(), pieces.size() + 1);
+  EXPECT_EQ(tree.GetCell(3, 3).count, 3);  // filler [3, 4], [3, 4], [3.5, 4.5]
+  EXPECT_EQ(tree.GetCell(3, 4).count, 2);  // filler [4, 5], [3.5, 4.5]
+  EXPECT_EQ(tree.GetCell(3, 2).count, 1);
+  EXPECT_EQ(tree.GetCell(0, 0).count, 0);
+
+  struct Row {
+    double x;
+    double min, max;  // squared
+  };
+  const std::vector<Row> rows = {
+      {3.0, 1.0, 169.0},   // t0 of [3, 4] and of its filler (cell 3; filler [2, 3] is not seen)
+      {3.75, 1.0, 169.0},  // inside all three pieces of cell 3
+      {4.0, 4.0, 196.0},   // t1 of [3, 4]: the query lands in cell 4, which does not hold it
+      {4.5, 4.0, 196.0},   // t1 of [3.5, 4.5], in cell 4
+      {5.0, 225.0, 225.0}, // cell 5 only: filler [4, 5] is not seen
+      {0.0, 100.0, 100.0}, // x = a: first cell
+      {8.0, 289.0, 289.0}, // x = b: last cell
+  };
+  for (const Row& row : rows) {
+    const Point<double, 2> q = tree.Query(row.x);
+    EXPECT_EQ(q[0], row.min) << row.x;
+    EXPECT_EQ(q[1], row.max) << row.x;
+  }
+}
+
+TEST(IntervalTreeTest, PieceStartingExactlyAtTheDomainEndIsStoredNowhere) {
+  // [0, 8] on level 0 and [8, 8] of natural level 20: L = 2 (work 1.25 <= 1.3 W*); the second
+  // piece's scaled start is exactly n = 4, so it lands in no cell.
+  const IntervalTree tree = MakeTree(0, 8, {Constant(0, 8, 1), Constant(8, 8, 2)});
+  EXPECT_EQ(tree.maxLevel, 2);
+  EXPECT_EQ(tree.StoredCount(), 1u);
+  EXPECT_EQ(tree.Query(8.0)[1], 1.0);
+}
+
+TEST(IntervalTreeTest, CellScanSkipsPiecesNotContainingX) {
+  const double t0[] = {0, 1, 2}, t1[] = {1, 3, 2.5}, d[] = {1, 2, 3}, x0[] = {0, 2, 0},
+               k[] = {0, 1, 0};
+  const IntervalTreeCell<double> cell{3, t0, t1, d, x0, k};
+  const Point<double, 2> at1 = cell.MinMaxAt(1.0);  // pieces 0 and 1: 1 and 4 + 1
+  EXPECT_EQ(at1[0], 1.0);
+  EXPECT_EQ(at1[1], 5.0);
+  const Point<double, 2> at4 = cell.MinMaxAt(4.0);
+  EXPECT_EQ(at4[0], kNoPieceRadiusSquared);
+  EXPECT_EQ(at4[1], 0.0);
+}
+
+TEST(IntervalTreeTest, QueriesEqualABruteForceScan) {
+  // Random pieces of many lengths, some outside the domain, some of length 0; queries at
+  // random positions must give exactly the plain scan's answer.
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> position(-2.0, 22.0), unit(0.0, 1.0);
+  std::vector<HyperbolicPiece> pieces;
+  for (int i = 0; i < 3000; ++i) {
+    const double t0 = position(random);
+    const double length = i % 10 == 0 ? 0.0 : std::pow(10.0, -4.0 * unit(random)) * 8.0;
+    pieces.push_back(HyperbolicPiece{t0, t0 + length, 3 * unit(random), position(random),
+                                     i % 4 == 0 ? 0.0 : unit(random)});
+  }
+  const IntervalTree tree = MakeTree(0, 20, pieces);
+  EXPECT_GT(tree.maxLevel, 3);
+  for (int i = 0; i < 5000; ++i) {
+    const double x = 20.0 * unit(random);
+    const Point<double, 2> q = tree.Query(x), expected = Scan(pieces, x);
+    ASSERT_EQ(q[0], expected[0]) << x;
+    ASSERT_EQ(q[1], expected[1]) << x;
+  }
+}
+
+}  // namespace
