@@ -1,0 +1,149 @@
+#include "CurveApproximationAlgo.h"
+
+#include <cmath>
+#include <utility>
+
+#include "CurveConstants.h"
+#include "IwBSplineCurve.h"
+#include "IwCircle.h"
+#include "IwCurve.h"
+#include "IwLine.h"
+
+namespace Orvant {
+
+CurveApproximationAlgo::CurveApproximationAlgo(IwContext& context_, double tolerance_)
+    : context(context_), tolerance(tolerance_), epsilon(kDefaultEpsilon), allowArcs(true)
+{
+    SetAllowArcs(true);
+}
+
+CurveApproximationAlgo::~CurveApproximationAlgo() = default;
+
+bool CurveApproximationAlgo::SetAllowArcs(bool allow)
+{
+    const bool previous = allowArcs;
+    allowArcs = allow;
+    return previous;
+}
+
+void CurveApproximationAlgo::SetEpsilon(double epsilon_)
+{
+    epsilon = epsilon_;
+}
+
+ReplacementValidator CurveApproximationAlgo::SetValidator(ReplacementValidator validator_)
+{
+    std::swap(validator, validator_);
+    return validator_;
+}
+
+bool CurveApproximationAlgo::EndsInXYPlane(IwCurve* curve)
+{
+    IwVector3d start;
+    IwVector3d end;
+    if (curve == nullptr || curve->GetEnds(start, end) != kStatusSuccess) return false;
+    return std::fabs(start.z()) <= epsilon && std::fabs(end.z()) <= epsilon;
+}
+
+bool CurveApproximationAlgo::PointNearCurve(const IwVector3d& point, IwCurve* curve)
+{
+    bool found = false;
+    double parameter = 0.0;
+    double distance = 0.0;
+    const long status = curve->DropPoint(curve->GetNaturalInterval(), point, tolerance, found, parameter, distance);
+    return status == kStatusSuccess && found && distance <= tolerance;
+}
+
+bool CurveApproximationAlgo::CurvesWithinTolerance(IwCurve** curves, unsigned long count, IwCurve** others,
+                                                   unsigned long otherCount)
+{
+    for (unsigned long c = 0; c < count; ++c) {
+        const IwExtent1d interval = curves[c]->GetNaturalInterval();
+        for (int k = 0; k < kDeviationSampleCount; ++k) {
+            IwVector3d sample;
+            // A sample the kit cannot evaluate cannot be shown to be near.
+            if (curves[c]->EvaluatePoint(interval.Evaluate(k * kDeviationSampleStep), sample) != kStatusSuccess)
+                return false;
+            bool near = false;
+            for (unsigned long o = 0; o < otherCount && !near; ++o) near = PointNearCurve(sample, others[o]);
+            if (!near) return false;
+        }
+    }
+    return true;
+}
+
+bool CurveApproximationAlgo::IsAcceptableReplacement(IwBSplineCurve** replaced, unsigned long replacedCount,
+                                                     IwCurve** replacement, unsigned long replacementCount)
+{
+    // The replaced run as plain curves for the deviation test in both directions.
+    IwTA<IwCurve*> replacedCurves;
+    for (unsigned long i = 0; i < replacedCount; ++i) replacedCurves.Add(replaced[i]);
+    IwCurve** replacedData = replacedCurves.GetData();
+    return CurvesWithinTolerance(replacedData, replacedCount, replacement, replacementCount) &&
+           CurvesWithinTolerance(replacement, replacementCount, replacedData, replacedCount) &&
+           Validate(replacement, replacementCount, replaced, replacedCount);
+}
+
+bool CurveApproximationAlgo::Validate(IwCurve** replacement, unsigned long replacementCount,
+                                      IwBSplineCurve** replaced, unsigned long replacedCount)
+{
+    if (!validator) return true;
+    return validator(replacement, replacementCount, replaced, replacedCount);
+}
+
+IwCurve* CurveApproximationAlgo::CopyCurve(IwCurve* curve)
+{
+    IwCurve* copy = nullptr;
+    if (curve == nullptr || curve->Copy(context, copy) != kStatusSuccess) return nullptr;
+    return copy;
+}
+
+IwLine* CurveApproximationAlgo::MakeLine(const IwVector3d& start, const IwVector3d& end)
+{
+    IwLine* line = nullptr;
+    if (IwLine::CreateLineSegment(context, 3, start, end, line, nullptr) != kStatusSuccess) {
+        delete line;
+        return nullptr;
+    }
+    return line;
+}
+
+bool CurveApproximationAlgo::AppendLine(IwTA<IwCurve*>& out, const IwVector3d& start, const IwVector3d& end)
+{
+    IwLine* line = MakeLine(start, end);
+    if (line == nullptr) return false;
+    if (out.Add(line) == IW_TA_FAILURE) {
+        delete line;
+        return false;
+    }
+    return true;
+}
+
+IwCircle* CurveApproximationAlgo::MakeArc(const IwAxis2Placement& placement, double radius, double startDegrees,
+                                          double endDegrees)
+{
+    const double halfSweep = (endDegrees - startDegrees) * kRadiansPerDegree * 0.5;
+    if (!(std::fabs(std::sin(halfSweep)) >= kMinArcHalfSweepSine)) return nullptr;
+    const IwAxis2Placement frame(placement.GetOrigin(), placement.GetXAxis(), placement.GetYAxis());
+    IwCircle* arc = new (context) IwCircle(frame, IwExtent1d(startDegrees, endDegrees), radius, 3, nullptr);
+    if (!arc->IsValid()) {
+        delete arc;
+        return nullptr;
+    }
+    return arc;
+}
+
+IwBSplineCurve* CurveApproximationAlgo::CopyWithInsertedKnots(IwCurve* curve, int knotCount)
+{
+    if (knotCount < 1) return nullptr;
+    IwCurve* copy = CopyCurve(curve);
+    if (copy == nullptr) return nullptr;
+    IwBSplineCurve* refined = dynamic_cast<IwBSplineCurve*>(copy);
+    if (refined == nullptr || refined->InsertKnots(static_cast<ULONG>(knotCount), nullptr) != kStatusSuccess) {
+        delete copy;
+        return nullptr;
+    }
+    return refined;
+}
+
+}  // namespace Orvant

@@ -1,0 +1,98 @@
+#pragma once
+#include "IwAxis2Placement.h"
+#include "IwTA.h"
+#include "IwVector3d.h"
+#include "ReplacementValidator.h"
+
+class IwContext;
+class IwCurve;
+class IwBSplineCurve;
+class IwLine;
+class IwCircle;
+
+namespace Orvant {
+
+// Common base of the chain algorithms CircularArcsApproximator and
+// SmallFilletRemover: the kit context for new curves, the fit tolerance, the
+// planarity epsilon, the switch that allows circular arcs and the caller's veto on
+// replacements, and the geometric building blocks both algorithms share.
+//
+// All geometry lives in the XY plane: the algorithms accept only curves whose ends
+// lie at z = 0 within the epsilon, and every curve they make lies at z = 0. Lengths
+// are in model units, angles in degrees.
+//
+// An algorithm object lives for one conversion: constructed, given its epsilon and
+// validator, run once, destroyed. It owns no kit objects between calls; every kit
+// object a building block makes and does not hand back is deleted before it returns.
+// Kit failures become null results, false or the kit's status; nothing throws.
+class CurveApproximationAlgo {
+public:
+    // `context` is held by reference and must outlive the object; `tolerance` is the
+    // fit tolerance (> 0). Epsilon 1e-12, arcs allowed, no validator.
+    CurveApproximationAlgo(IwContext& context, double tolerance);
+    CurveApproximationAlgo(const CurveApproximationAlgo&) = delete;
+    CurveApproximationAlgo& operator=(const CurveApproximationAlgo&) = delete;
+    virtual ~CurveApproximationAlgo();
+
+    // Stores whether arcs may be fitted and answers the previous value. Without arcs
+    // the arc and biarc fits refuse and runs are replaced by line segments only.
+    bool SetAllowArcs(bool allow);
+
+    // The planarity epsilon of the XY-plane test of input curves.
+    void SetEpsilon(double epsilon);
+
+    // Installs `validator` and answers the one held before.
+    ReplacementValidator SetValidator(ReplacementValidator validator);
+
+protected:
+    // True when both ends of `curve` lie within epsilon of z = 0. A curve whose ends
+    // the kit cannot give is not in the plane.
+    bool EndsInXYPlane(IwCurve* curve);
+
+    // True when the kit's nearest point of `curve` to `point` (over the natural
+    // interval) is found within the tolerance.
+    bool PointNearCurve(const IwVector3d& point, IwCurve* curve);
+
+    // True when each of 17 evenly spaced sample points (both ends included) of every
+    // curve of `curves` lies within the tolerance of some curve of `others`. No
+    // curves: true; curves but no others: false.
+    bool CurvesWithinTolerance(IwCurve** curves, unsigned long count, IwCurve** others,
+                               unsigned long otherCount);
+
+    // The two-sided deviation test in both directions, then Validate.
+    bool IsAcceptableReplacement(IwBSplineCurve** replaced, unsigned long replacedCount,
+                                 IwCurve** replacement, unsigned long replacementCount);
+
+    // The validator's answer, or true when there is none.
+    bool Validate(IwCurve** replacement, unsigned long replacementCount, IwBSplineCurve** replaced,
+                  unsigned long replacedCount);
+
+    // A copy of `curve` in the algorithm's context (owned by the caller), or null.
+    IwCurve* CopyCurve(IwCurve* curve);
+
+    // A new segment from start to end (owned by the caller), or null when the kit
+    // makes none (ends within 1e-12 of each other, points not finite).
+    IwLine* MakeLine(const IwVector3d& start, const IwVector3d& end);
+
+    // Appends MakeLine(start, end) to `out` and answers true; when the kit makes no
+    // segment nothing is appended (no empty entry) and the answer is false.
+    bool AppendLine(IwTA<IwCurve*>& out, const IwVector3d& start, const IwVector3d& end);
+
+    // A new arc about placement's origin and Z axis from startDegrees to endDegrees
+    // (owned by the caller). Null when the sweep lies within about 0.1146 degrees of a
+    // multiple of 360 (empty sweeps and full circles) or the kit refuses the arc.
+    IwCircle* MakeArc(const IwAxis2Placement& placement, double radius, double startDegrees,
+                      double endDegrees);
+
+    // A copy of `curve` refined with `knotCount` new knots per span (owned by the
+    // caller); null for knotCount < 1, a curve that is no B-spline or a kit failure.
+    IwBSplineCurve* CopyWithInsertedKnots(IwCurve* curve, int knotCount);
+
+    IwContext& context;
+    double tolerance;
+    double epsilon;
+    bool allowArcs;
+    ReplacementValidator validator;
+};
+
+}  // namespace Orvant

@@ -1,0 +1,117 @@
+#pragma once
+// Named constants of the curve approximation (line-and-arc conversion and small
+// fillet removal). Lengths are in model units, angles in degrees unless the name
+// says otherwise. Each value carries the reason for it.
+
+namespace Orvant {
+
+// ---------------------------------------------------------------------------------
+// Statuses
+// ---------------------------------------------------------------------------------
+
+// Success, the modelling kit's own success value; the algorithms answer it too.
+constexpr long kStatusSuccess = 1000;
+
+// A failure found by the algorithms themselves (the circle fit for a dimension other
+// than 2 or 3, a split asked of a curve that has no context to put its pieces in).
+constexpr long kStatusFailure = 1001;
+
+// An input curve's ends are off the XY plane by more than the planarity epsilon.
+constexpr long kStatusNotInXYPlane = 13369345;  // 0xCC0001
+
+// ---------------------------------------------------------------------------------
+// Settings
+// ---------------------------------------------------------------------------------
+
+// Planarity epsilon until the caller sets one: only rounding noise is off-plane-free.
+constexpr double kDefaultEpsilon = 1e-12;
+
+// ---------------------------------------------------------------------------------
+// Deviation test
+// ---------------------------------------------------------------------------------
+
+// Sample points per curve in the two-sided deviation test: the fractions
+// k * kDeviationSampleStep, k = 0 .. kDeviationSampleCount - 1, both ends included.
+constexpr int kDeviationSampleCount = 17;
+constexpr double kDeviationSampleStep = 0.0625;
+
+// ---------------------------------------------------------------------------------
+// Primitives
+// ---------------------------------------------------------------------------------
+
+// A sweep whose half-angle has a sine below this is no arc: it refuses sweeps within
+// about 0.1146 degrees of a multiple of 360, empty sweeps and full circles alike,
+// where the three-point circle is either meaningless or closes on itself.
+constexpr double kMinArcHalfSweepSine = 0.001;
+
+// Radians per degree, and degrees per radian as the circle fit uses it.
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+// Full turn in degrees.
+constexpr double kFullTurnDegrees = 360.0;
+
+// Two lines in the XY plane are parallel when |cross| falls to this fraction of the
+// product of their lengths or below; the floor of that product keeps a point-like
+// line from dividing by zero.
+constexpr double kMinLineLengthProduct = 1e-12;
+
+// The weight the kit reports for a control point without weight (the lowest double):
+// such a point is not divided by it.
+constexpr double kUnweightedControlPoint = -1.7976931348623157e308;
+
+// Lowest y the upper half-plane test allows: rounding below the X axis is tolerated,
+// a real dip is not.
+constexpr double kUpperHalfPlaneMinY = -1e-12;
+
+// ---------------------------------------------------------------------------------
+// Circular arcs approximator
+// ---------------------------------------------------------------------------------
+
+// At most this many further merging passes after the first one: each pass merges
+// neighbouring primitives again; beyond three the count rarely drops.
+constexpr int kMaxFurtherPasses = 3;
+
+// New knots per span for the control polygon of a piece in the line fit: the refined
+// polygon hugs the curve closely enough for the band test to be a fair one.
+constexpr unsigned long kLineFitKnotsPerSpan = 12;
+
+// A squared length below this is no direction (a line fit between coinciding ends, a
+// biarc end tangent of zero length); a unit vector is within it of length 1.
+constexpr double kZeroSquaredLength = 1e-24;
+
+// Nodes per knot span of the length estimate that finds the middle of a run by
+// length (the arc fit's third middle point).
+constexpr unsigned long kArcMiddleLengthPoints = 5;
+
+// Samples per knot span of the arc test on the two halves of a biarc.
+constexpr unsigned long kBiarcArcTestSamples = 5;
+
+// The knot vector of the biarc: two rational quadratic arcs that meet at 0.5.
+constexpr int kBiarcControlPointCount = 5;
+constexpr int kBiarcLastControlPointIndex = 4;
+constexpr int kBiarcLastKnotIndex = 7;
+constexpr short kBiarcDegree = 2;
+constexpr double kBiarcJoinParameter = 0.5;
+
+// ---------------------------------------------------------------------------------
+// Small fillet remover
+// ---------------------------------------------------------------------------------
+
+// Samples per knot span of the line test that picks out long lines, and nodes per
+// span of their length estimate.
+constexpr unsigned long kLongLineSamples = 16;
+constexpr unsigned long kLongLineLengthPoints = 16;
+
+// A long line is at least tolerance / kLongLineTolerancePart long (ten tolerances):
+// shorter straight pieces are themselves treated as part of a fillet or chamfer.
+constexpr double kLongLineTolerancePart = 0.1;
+
+// Two long lines whose angle has a sine of at most this (about 5.74 degrees) meet too
+// flatly for a stable corner point: no join.
+constexpr double kFilletJoinParallelSine = 0.1;
+
+// The corner must lie in the half of each long line nearer the corner, or beyond it.
+constexpr double kFilletJoinMinLineParameter = 0.5;
+
+}  // namespace Orvant
