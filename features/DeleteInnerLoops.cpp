@@ -10,7 +10,7 @@ long DeleteInnerLoops(const IwTA<IwLoop*>& loops) {
         IwFace* face = loop != nullptr ? loop->GetFace() : nullptr;
         if (face == nullptr) return IW_ERR_BAD_ARGUMENT;
         const long status = face->DeleteInnerLoop(loop);
-        
+        if (status != kStatusSuccess) return status;
     }
     return kStatusSuccess;
 }

@@ -22,9 +22,10 @@ class IwFace;
 //
 // Returns kStatusSuccess (1000); kStatusHoleNotFound (2320) when no boundary loop is
 // large enough, also for a set without boundary (a whole closed body, an empty seed
-// list); kStatusNonManifoldBoundary (2331) for a non-manifold edge on the boundary; a
-// kit status when a loop cannot be measured. In all these cases `faces` holds the
-// grown set. Input that cannot be worked on leaves `faces` unchanged and answers
+// list); kStatusNonManifoldBoundary (2331) for a non-manifold edge on the boundary
+// (a safeguard: the fill crosses every non-manifold edge it meets, so all its faces
+// are in the set); a kit status when a loop cannot be measured. In all these cases
+// `faces` holds the grown set. Input that cannot be worked on leaves `faces` unchanged and answers
 // IW_ERR_BAD_ARGUMENT: a null B-rep, a null seed, a seed that is not a face of
 // `brep`, or the mark kind kHoleMarkType already locked in the B-rep's context (the
 // fill would then run on stale marks).

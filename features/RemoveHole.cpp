@@ -18,6 +18,9 @@ long RemoveHole(IwBrep* brep, const IwTA<IwFace*>& faces) {
     IwTA<IwEdgeuse*> boundary;
     long status = CollectBoundaryEdgeuses(faces, boundary);
     if (status != kStatusSuccess) return status;
+    // A set without any boundary is a whole body (or several), not a hole: removing it
+    // would delete the body, so it is refused like a hole that cannot be found.
+    if (faces.GetSize() > 0 && boundary.GetSize() == 0) return kStatusHoleNotFound;
     IwTA<IwLoop*> rimLoops;
     status = CollectBoundaryInnerLoops(boundary, rimLoops);
     if (status != kStatusSuccess) return status;

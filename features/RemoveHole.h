@@ -15,7 +15,8 @@ class IwFace;
 // edge without a loop on the far side, kStatusRimLoopIsOuter (2305) when a rim loop
 // is the outer loop of its face (a slot open to the border, or a set that is not a
 // whole hole), IW_ERR_BAD_ARGUMENT for a null B-rep, a null face or a face of another
-// B-rep. A failure of IwBrep::RemoveFaces returns its status with no loop deleted; a
+// B-rep, kStatusHoleNotFound (2320) for a non-empty set without any boundary (a
+// whole body, whose removal would delete it). A failure of IwBrep::RemoveFaces returns its status with no loop deleted; a
 // failure of IwFace::DeleteInnerLoop returns its status with the faces removed and
 // the loops before it deleted (no rollback).
 //

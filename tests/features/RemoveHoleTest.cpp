@@ -199,6 +199,8 @@ TEST(RemoveHole, RefusesBeforeChangingAnything) {
         {"a null face", BlockWithThroughHole,
          [](const IwBrep& b, const IwBrep&) { return std::vector<IwFace*>{At(b, CutFaceIndices(b)).front(), nullptr}; },
          IW_ERR_BAD_ARGUMENT},
+        {"every face of the body: no boundary, not a hole", BlockWithThroughHole,
+         [](const IwBrep& b, const IwBrep&) { return Faces(b); }, kStatusHoleNotFound},
         {"an empty set: nothing to do", BlockWithThroughHole,
          [](const IwBrep&, const IwBrep&) { return std::vector<IwFace*>{}; }, kStatusSuccess},
     };
