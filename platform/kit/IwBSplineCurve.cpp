@@ -2,7 +2,6 @@
 // the curve. The geometric queries are in IwBSplineCurveQueries.cpp.
 #include "IwBSplineCurve.h"
 
-#include <BSplCLib.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -154,7 +153,7 @@ IwBSplineCurve::IwBSplineCurve(ULONG dimension, ULONG lastControlPointIndex, ULO
                                IwContext* context)
     : IwCurve(context) {
     if (controlPoints == nullptr || knots == nullptr) return;
-    if (lastControlPointIndex < 1 || lastControlPointIndex >= kit::kMaxTessellationPoints) return;
+    if (lastControlPointIndex < 1 || lastControlPointIndex >= kit::kMaxControlPoints) return;
     if (lastKnotIndex != lastControlPointIndex + static_cast<ULONG>(std::max<short>(degree, 0)) + 1) return;
     std::vector<IwControlPoint> points(controlPoints, controlPoints + lastControlPointIndex + 1);
     std::vector<double> flat(knots, knots + lastKnotIndex + 1);
@@ -398,7 +397,7 @@ IwStatus IwBSplineCurve::InsertKnots(ULONG knotsPerSpan, const IwExtent1d* inter
                 values.push_back(a + (b - a) * static_cast<double>(j) / static_cast<double>(knotsPerSpan + 1));
         }
         if (values.empty()) return IW_SUCCESS;
-        if (values.size() + m_knots.size() > kit::kMaxTessellationPoints) return IW_ERR_BAD_ARGUMENT;
+        if (values.size() + m_knots.size() > kit::kMaxControlPoints) return IW_ERR_BAD_ARGUMENT;
         TColStd_Array1OfReal k(1, static_cast<int>(values.size()));
         TColStd_Array1OfInteger m(1, static_cast<int>(values.size()));
         for (size_t i = 0; i < values.size(); ++i) {

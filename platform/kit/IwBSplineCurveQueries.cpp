@@ -1,9 +1,6 @@
 // IwBSplineCurve: geometric queries (line and arc tests, planarity, boxes, length,
 // tessellation, nearest point). Everything here reads the curve, nothing changes it.
-#include <Extrema_LocateExtPC.hxx>
-#include <Extrema_POnCurv.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
-#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Standard_Failure.hxx>
 #include <algorithm>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "IwBSplineCurve.h"
+#include "BSplineNearestPoint.h"
 #include "IwBSplineCurveAccess.h"
 #include "KitTolerances.h"
 #include <math.hxx>
@@ -104,7 +102,7 @@ void LinearExtremes(const Handle(Geom_BSplineCurve)& c, double a, double b, cons
                 if (!(glo * ghi < 0.0)) continue;
                 // Illinois regula falsi: superlinear, and never leaves the bracket.
                 int side = 0;
-                for (int it = 0; it < 200 && hi - lo > 4e-16 * (std::fabs(lo) + std::fabs(hi) + 1e-300); ++it) {
+                for (int it = 0; it < kit::kExtremaRootIterations && hi - lo > 4e-16 * (std::fabs(lo) + std::fabs(hi) + 1e-300); ++it) {
                     double t = (lo * ghi - hi * glo) / (ghi - glo);
                     if (!(t > lo && t < hi)) t = 0.5 * (lo + hi);
                     const double g = slope(t);
@@ -481,40 +479,10 @@ IwStatus IwBSplineCurve::DropPoint(const IwExtent1d& interval, const IwVector3d&
     if (!CheckInterval(interval, range)) return IW_ERR_BAD_ARGUMENT;
     if (!IsFinite(point) || std::isnan(tolerance)) return IW_ERR_BAD_ARGUMENT;
     try {
-        const Handle(Geom_BSplineCurve)& c = m_occt->curve;
-        const gp_Pnt p(point.x(), point.y(), point.z());
-        const double a = range.GetMin();
-        const double b = range.GetMax();
-        double bestT = a;
-        double bestD = p.Distance(c->Value(a));
-        auto consider = [&](double t) {
-            if (!(t >= a && t <= b)) return;
-            const double d = p.Distance(c->Value(t));
-            if (d < bestD) {
-                bestD = d;
-                bestT = t;
-            }
-        };
-        consider(b);
-        if (b > a) {
-            // Open CASCADE's projection finds the interior extrema; a dense sample,
-            // refined locally, guards against one it misses on many-span curves.
-            GeomAPI_ProjectPointOnCurve projection(p, c, a, b);
-            for (int i = 1; i <= projection.NbPoints(); ++i) consider(projection.Parameter(i));
-            double sampleT = a;
-            double sampleD = HUGE_VAL;
-            for (double t : SampleParameters(c, a, b, static_cast<ULONG>(SamplesPerSpan(c)))) {
-                const double d = p.Distance(c->Value(t));
-                if (d < sampleD) {
-                    sampleD = d;
-                    sampleT = t;
-                }
-            }
-            GeomAdaptor_Curve adaptor(c, a, b);
-            Extrema_LocateExtPC local(p, adaptor, sampleT, a, b, 1e-12 * (b - a));
-            if (local.IsDone()) consider(local.Point().Parameter());
-            consider(sampleT);
-        }
+        double bestT = 0.0;
+        double bestD = 0.0;
+        NearestPoint(m_occt->curve, range.GetMin(), range.GetMax(), gp_Pnt(point.x(), point.y(), point.z()), bestT,
+                     bestD);
         parameter = bestT;
         distance = bestD;
         found = bestD <= tolerance;

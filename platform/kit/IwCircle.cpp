@@ -1,9 +1,11 @@
 #include "IwCircle.h"
 
+#include <Standard_Failure.hxx>
 #include <algorithm>
 #include <cmath>
 #include <new>
 
+#include "BSplineNearestPoint.h"
 #include "IwBSplineCurveAccess.h"
 #include "KitTolerances.h"
 
@@ -13,12 +15,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr double kDegreesPerRadian = 180.0 / kPi;
-// Largest angle of one rational quadratic span: beyond a quarter turn the middle
-// control point moves far out and its weight drops towards 0.
-constexpr double kMaxSpanAngle = 0.5 * kPi;
-// Relative slack on the sweep: 360 degrees converted to radians and back may land
-// a few ulps above a full turn.
-constexpr double kSweepSlack = 1e-12;
 
 }  // namespace
 
@@ -39,8 +35,8 @@ bool IwCircle::Build(const IwAxis2Placement& placement, double startRadians, dou
     if (!std::isfinite(radius) || !(radius > 0.0)) return false;
     if (!std::isfinite(startRadians) || !std::isfinite(endRadians)) return false;
     double sweep = endRadians - startRadians;
-    if (!(sweep > 0.0) || sweep > kTwoPi * (1.0 + kSweepSlack)) return false;
-    const bool full = sweep >= kTwoPi * (1.0 - kSweepSlack);
+    if (!(sweep > 0.0) || sweep > kTwoPi * (1.0 + kit::kRelativeSweepSlack)) return false;
+    const bool full = sweep >= kTwoPi * (1.0 - kit::kRelativeSweepSlack);
     if (full) sweep = kTwoPi;
     const IwVector3d& c = placement.GetOrigin();
     const IwVector3d& x = placement.GetXAxis();
@@ -51,7 +47,7 @@ bool IwCircle::Build(const IwAxis2Placement& placement, double startRadians, dou
     } else if (dimension != 3) {
         return false;
     }
-    const int spans = std::max(1, static_cast<int>(std::ceil(sweep / kMaxSpanAngle * (1.0 - kSweepSlack))));
+    const int spans = std::max(1, static_cast<int>(std::ceil(sweep / kit::kMaxArcSpanAngle * (1.0 - kit::kRelativeSweepSlack))));
     const double step = sweep / spans;
     const double w = std::cos(0.5 * step);
     std::vector<IwControlPoint> points;
@@ -183,6 +179,66 @@ IwStatus IwCircle::CreateBySplitCurve(IwContext& context, double parameter, IwCu
     m_endDegrees = split;
     after = rest;
     return IW_SUCCESS;
+}
+
+IwStatus IwCircle::DropPoint(const IwExtent1d& interval, const IwVector3d& point, double tolerance, bool& found,
+                             double& parameter, double& distance) const {
+    IwExtent1d range;
+    if (!CheckInterval(interval, range)) return IW_ERR_BAD_ARGUMENT;
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !std::isfinite(point.z()) || std::isnan(tolerance))
+        return IW_ERR_BAD_ARGUMENT;
+    try {
+        const Handle(Geom_BSplineCurve) c = IwBSplineCurveAccess::Occt(*this);
+        const IwExtent1d natural = GetNaturalInterval();
+        const double a = range.GetMin() == natural.GetMin() ? m_startDegrees * kRadiansPerDegree : AngleAt(range.GetMin());
+        const double b = range.GetMax() == natural.GetMax() ? m_endDegrees * kRadiansPerDegree : AngleAt(range.GetMax());
+        auto arcPoint = [&](double angle) {
+            return m_placement.GetOrigin() +
+                   (m_placement.GetXAxis() * std::cos(angle) + m_placement.GetYAxis() * std::sin(angle)) * m_radius;
+        };
+        // The nearest point of the whole circle is at the point's own angle; on the
+        // arc it is there or at an end. A point on the axis is equally far from all.
+        IwVector3d local;
+        m_placement.InvTransformPoint(point, local);
+        double angle = a;
+        double best = (point - arcPoint(a)).Length();
+        const double atEnd = (point - arcPoint(b)).Length();
+        if (atEnd < best) {
+            best = atEnd;
+            angle = b;
+        }
+        if (std::hypot(local.x(), local.y()) > 0.0) {
+            double own = std::atan2(local.y(), local.x());
+            own += kTwoPi * std::ceil((a - own) / kTwoPi);
+            if (own <= b && (point - arcPoint(own)).Length() < best) angle = own;
+        }
+        double t = angle == a ? range.GetMin() : range.GetMax();
+        if (angle != a && angle != b) {
+            // The parameter of that point: the span whose end angles hold it, then
+            // Newton from the parameter in step with the angle.
+            const IwVector3d q = arcPoint(angle);
+            for (int i = c->FirstUKnotIndex(); i < c->LastUKnotIndex(); ++i) {
+                const double sa = std::max(c->Knot(i), range.GetMin());
+                const double sb = std::min(c->Knot(i + 1), range.GetMax());
+                if (!(sb > sa)) continue;
+                const double angleA = sa == range.GetMin() ? a : AngleAt(sa);
+                const double angleB = sb == range.GetMax() ? b : AngleAt(sb);
+                if (angle < angleA || angle > angleB) continue;
+                const double guess = angleB > angleA ? sa + (angle - angleA) / (angleB - angleA) * (sb - sa) : sa;
+                t = RefineNearestParameter(c, i, i + 1, gp_Pnt(q.x(), q.y(), q.z()), guess, sa, sb);
+                break;
+            }
+        }
+        IwVector3d onCurve;
+        const IwStatus status = EvaluatePoint(t, onCurve);
+        if (status != IW_SUCCESS) return status;
+        parameter = t;
+        distance = (point - onCurve).Length();
+        found = distance <= tolerance;
+        return IW_SUCCESS;
+    } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    }
 }
 
 IwCircle* IwBSplineCurveAccess::NewCircle(IwContext& context, const IwAxis2Placement& placement, double t0,

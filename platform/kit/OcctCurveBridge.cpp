@@ -22,10 +22,6 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586476925286766559;
-// Largest number of pieces and degree of a B-spline that approximates a curve
-// without an exact B-spline form.
-constexpr int kApproxMaxSegments = 1000;
-constexpr int kApproxMaxDegree = 9;
 
 IwVector3d ToIw(const gp_Pnt& p) { return IwVector3d(p.X(), p.Y(), p.Z()); }
 IwVector3d ToIw(const gp_Dir& d) { return IwVector3d(d.X(), d.Y(), d.Z()); }
@@ -71,8 +67,8 @@ Handle(Geom_BSplineCurve) AsBSpline(const Handle(Geom_Curve)& curve, double t0, 
     if (curve->IsKind(STANDARD_TYPE(Geom_Conic))) {
         converted = GeomConvert::CurveToBSplineCurve(trimmed);
     } else {
-        GeomConvert_ApproxCurve approx(trimmed, kit::kCurveConversionTolerance, GeomAbs_C2, kApproxMaxSegments,
-                                       kApproxMaxDegree);
+        GeomConvert_ApproxCurve approx(trimmed, kit::kCurveConversionTolerance, GeomAbs_C2, kit::kApproxMaxSegments,
+                                       kit::kApproxMaxDegree);
         if (!approx.HasResult() || approx.MaxError() > kit::kCurveConversionTolerance)
             return Handle(Geom_BSplineCurve)();
         converted = approx.Curve();

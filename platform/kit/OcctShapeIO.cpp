@@ -203,7 +203,8 @@ bool OcctReadShape(const std::string& path, OcctFileFormat format, TopoDS_Shape&
         }
         error = OcctReadError(path, "unknown file type (expected .brep, .step, .stp, .iges or .igs)");
     } catch (const Standard_Failure& failure) {
-        error = OcctReadError(path, std::string("not a valid ") + FormatName(format) + " file (" + FailureText(failure) + ")");
+        const std::string reason = std::string("not a valid ") + FormatName(format) + " file";
+        error = OcctReadError(path, reason + " (" + FailureText(failure) + ")");
     } catch (const std::exception& failure) {
         error = OcctReadError(path, failure.what());
     }

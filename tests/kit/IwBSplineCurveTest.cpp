@@ -359,6 +359,41 @@ TEST_F(IwBSplineCurveTest, SplitKeepsParametersAndGeometry) {
     }
 }
 
+// Walking the inner knots, each split trims the current piece to the part before
+// the knot and hands back the part after it: single-span pieces in chain order.
+TEST_F(IwBSplineCurveTest, SplittingAtEveryInnerKnotGivesOneSpanPieces) {
+    const std::vector<IwControlPoint> cps = {Cp(0, 0, 0), Cp(1, 1, 0), Wcp(2, 0, 0, 2.0), Cp(3, 1, 0), Cp(4, 0, 0)};
+    const std::vector<double> knots = {0, 0, 0, 0.25, 0.5, 1, 1, 1};
+    Owned<IwBSplineCurve> original(NewBSpline(context, 2, cps, knots));
+    IwTA<double> values;
+    ASSERT_EQ(original->GetKnots(values), IW_SUCCESS);
+    ASSERT_EQ(values.GetSize(), 4u);
+    IwCurve* copy = nullptr;
+    ASSERT_EQ(original->Copy(context, copy), IW_SUCCESS);
+    std::vector<Owned<IwCurve>> pieces;
+    IwCurve* current = copy;
+    for (ULONG i = 1; i + 1 < values.GetSize(); ++i) {
+        IwCurve* rest = nullptr;
+        ASSERT_EQ(current->CreateBySplitCurve(context, values[i], rest), IW_SUCCESS);
+        pieces.emplace_back(current);
+        current = rest;
+    }
+    pieces.emplace_back(current);
+    ASSERT_EQ(pieces.size(), 3u);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const IwExtent1d range = pieces[k]->GetNaturalInterval();
+        EXPECT_EQ(range.GetMin(), values[static_cast<ULONG>(k)]);
+        EXPECT_EQ(range.GetMax(), values[static_cast<ULONG>(k + 1)]);
+        IwTA<double> own;
+        pieces[k]->GetKnots(own);
+        EXPECT_EQ(own.GetSize(), 2u) << "one span";
+        for (int i = 0; i <= 10; ++i) {
+            const double t = range.Evaluate(i / 10.0);
+            EXPECT_LT(Distance(PointAt(*pieces[k], t), ReferencePoint(2, cps, knots, t)), 1e-14);
+        }
+    }
+}
+
 TEST_F(IwBSplineCurveTest, TwoDimensionalCurvesLieAtZeroHeight) {
     const IwControlPoint cps[2] = {Cp(0, 0, 7), Cp(1, 1, -3)};
     const double knots[4] = {0, 0, 1, 1};

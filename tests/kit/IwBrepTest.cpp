@@ -109,6 +109,20 @@ TEST(IwBrepTest, GraphMatchesTheShapeForEveryFixture) {
                     reachedVertices.push_back(v);
         EXPECT_EQ(Vertices(*h.brep), reachedVertices);
 
+        // The optional second answers: every loop face by face, every vertex's point.
+        IwTA<IwFace*> faceList;
+        IwTA<IwLoop*> loopList;
+        ASSERT_EQ(h.brep->GetFaces(faceList, &loopList), IW_SUCCESS);
+        std::vector<IwLoop*> loopsInOrder;
+        for (IwFace* f : faces)
+            for (IwLoop* l : Loops(f)) loopsInOrder.push_back(l);
+        EXPECT_EQ(ToVector(loopList), loopsInOrder);
+        IwTA<IwVertex*> vertexList;
+        IwTA<IwVector3d> points;
+        ASSERT_EQ(h.brep->GetVertices(vertexList, &points), IW_SUCCESS);
+        ASSERT_EQ(points.GetSize(), vertexList.GetSize());
+        for (ULONG i = 0; i < points.GetSize(); ++i) EXPECT_EQ(points[i], vertexList[i]->GetPoint());
+
         // Every use is in its edge's radial cycle, which visits each use once; the
         // curve runs from the edge's vertex to its other vertex.
         for (IwEdge* e : reached) {
@@ -191,6 +205,11 @@ TEST(IwBrepTest, ThroughHoleHasInnerRimLoopsOnTopAndBottom) {
         ASSERT_EQ(outer->GetLoopuse()->CalculateBoundingBox(outerBox), IW_SUCCESS);
         EXPECT_NEAR(outerBox.XLength(), fixtures::kBlockX, 1e-6);
         EXPECT_NEAR(outerBox.YLength(), fixtures::kBlockY, 1e-6);
+        // A plane is unbounded: its domain is the face's own parameter range.
+        const IwExtent2d domain = f->GetSurface()->GetNaturalUVDomain();
+        const double lengths[2] = {domain.GetU().GetLength(), domain.GetV().GetLength()};
+        EXPECT_NEAR(std::max(lengths[0], lengths[1]), fixtures::kBlockX, 1e-9);
+        EXPECT_NEAR(std::min(lengths[0], lengths[1]), fixtures::kBlockY, 1e-9);
         EXPECT_GT(inner[0]->GetTolerance(), 0.0);
         EXPECT_EQ(inner[0]->GetTolerance(), circle->GetTolerance());
     }

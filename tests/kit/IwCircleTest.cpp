@@ -121,6 +121,23 @@ TEST_F(IwCircleTest, SplitReverseAndTransformKeepTheExactParameters) {
     EXPECT_LT(Distance(e, splitPoint), 1e-13);
     ExpectIsArcDescribesCurve(*rest, 0.0, "reversed");
 
+    // The closed-form nearest point on arcs whose parameters are no longer their
+    // angles (split, then reversed), against dense sampling.
+    for (const IwCurve* piece : {static_cast<const IwCurve*>(arc.get()), static_cast<const IwCurve*>(rest)}) {
+        const IwExtent1d range = piece->GetNaturalInterval();
+        for (const IwVector3d& q : {IwVector3d(0, 0, 0), IwVector3d(4, -1, 2), IwVector3d(1, -2, 3),
+                                    IwVector3d(-3, 5, 0), splitPoint, oldEnd + IwVector3d(0.1, 0.2, 0)}) {
+            bool found = false;
+            double at = 0, distance = 0;
+            ASSERT_EQ(piece->DropPoint(range, q, 1e-6, found, at, distance), IW_SUCCESS);
+            double best = HUGE_VAL;
+            for (int i = 0; i <= 20000; ++i) best = std::min(best, Distance(PointAt(*piece, range.Evaluate(i / 20000.0)), q));
+            EXPECT_LE(distance, best + 1e-12);
+            EXPECT_GE(distance, best - 1e-6);
+            EXPECT_NEAR(Distance(PointAt(*piece, at), q), distance, 1e-12);
+        }
+    }
+
     IwAxis2Placement frame;
     frame.SetCanonical({5, 5, 5}, {0, 0, 1}, {1, 0, 0});
     struct Row {

@@ -38,6 +38,9 @@ public:
     // angles become [-end, -start].
     IwStatus ReverseParameterization(const IwExtent1d& interval, IwExtent1d& newInterval) override;
     IwStatus CreateBySplitCurve(IwContext& context, double parameter, IwCurve*& after) override;
+    // The nearest point in closed form (the arc's angle nearest the point's).
+    IwStatus DropPoint(const IwExtent1d& interval, const IwVector3d& point, double tolerance, bool& found,
+                       double& parameter, double& distance) const override;
 
 private:
     friend class IwBSplineCurveAccess;

@@ -74,8 +74,9 @@ public:
     // it lies within the tolerance of the chord between its ends and it runs from
     // start to end without turning back (checked at `samplesPerSpan` points of
     // every knot span). A closed or point-like curve (chord not longer than the
-    // tolerance) is no line. `start` and `end` receive the ends when the answer is
-    // true.
+    // tolerance) is no line, except that an IwLine always is one, however short.
+    // A tolerance of 0 means rounding only (1e-12 of the curve's size). `start` and
+    // `end` receive the ends when the answer is true.
     virtual bool IsLine(ULONG samplesPerSpan, double tolerance, IwVector3d& start,
                         IwVector3d& end) const = 0;
     bool IsLine(ULONG samplesPerSpan, double tolerance) const;

@@ -23,8 +23,9 @@ public:
     ~IwTopology() override = default;
 
     // The geometric tolerance of the element, a length: how far its geometry may
-    // stray from the exact place (vertex, edge, face: the tolerance of the model;
-    // loop, loop use: the largest tolerance of its edges; edge use: its edge's).
+    // stray from the exact place (vertex, edge, face: the tolerance that the model
+    // stores for it, at least 1e-7; loop, loop use: the largest tolerance of its
+    // edges, 0 without edges; edge use: its edge's).
     virtual double GetTolerance() const = 0;
 
     // The B-rep that owns this element.

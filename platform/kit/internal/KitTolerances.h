@@ -55,6 +55,14 @@ constexpr double kCurveConversionTolerance = 1e-7;
 // curve's size fails instead of exhausting memory.
 constexpr unsigned long kMaxTessellationPoints = 1000000;
 
+// Largest number of control points of a kit B-spline (also after knot insertion):
+// far beyond any real curve, it keeps a bad count from exhausting memory.
+constexpr unsigned long kMaxControlPoints = 1000000;
+
+// Regula falsi steps of the root search behind exact extremes; each halves the
+// bracket at worst, so this many reach machine precision from any sample step.
+constexpr int kExtremaRootIterations = 200;
+
 // Sample points per knot span for the root search behind tight boxes and planarity
 // deviations, per degree of the span (a rational span of degree p has a derivative
 // numerator of degree 2p - 2, so 4 samples per degree brackets its roots).
@@ -62,6 +70,23 @@ constexpr int kExtremaSamplesPerDegree = 4;
 
 // Fewest sample points per knot span in the arc test, whatever the caller asks for.
 constexpr unsigned long kMinArcSamplesPerSpan = 4;
+
+// Largest angle (radians) of one rational quadratic span of a circle: beyond a
+// quarter turn the middle control point moves far out and its weight drops to 0.
+constexpr double kMaxArcSpanAngle = 1.5707963267948966;
+
+// Relative slack on an arc's sweep: 360 degrees converted to radians and back may
+// land a few ulps above a full turn.
+constexpr double kRelativeSweepSlack = 1e-12;
+
+// Largest number of pieces and degree of the B-spline that approximates an Open
+// CASCADE curve without an exact B-spline form (offset curves and the like).
+constexpr int kApproxMaxSegments = 1000;
+constexpr int kApproxMaxDegree = 9;
+
+// Newton steps of a nearest-point refinement before giving up; it converges
+// quadratically from a sample that brackets the minimum, so a handful suffice.
+constexpr int kNearestPointIterations = 30;
 
 // Open CASCADE's largest B-spline degree.
 constexpr int kMaxDegree = 25;
