@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "AppendControlPolygon.h"
 #include "CurveConstants.h"
+#include "DistanceToLineOrArc.h"
 #include "FitArcThroughPoints.h"
 #include "IwBSplineCurve.h"
 #include "IwCircle.h"
@@ -45,6 +48,49 @@ IwVector3d TangentInXYPlane(IwCurve* curve, double t)
 
 }  // namespace
 
+struct CircularArcsApproximator::PieceData {
+    bool samplesValid = false;
+    IwVector3d samples[kDeviationSampleCount];
+    IwTA<IwVector3d> polygon;
+    bool boxValid = false;
+    IwExtent3d box;
+};
+
+struct CircularArcsApproximator::Sources {
+    Sources() = default;
+    Sources(const Sources&) = delete;
+    Sources& operator=(const Sources&) = delete;
+    ~Sources() {
+        DeleteAll(images);
+        DeleteAll(knotPieces);
+        DeleteAll(parts);
+    }
+
+    // Records `curve` as a source curve: it lives until the run ends, so what the fits
+    // read of it may be kept.
+    void Register(IwBSplineCurve* curve) { described.emplace(curve, nullptr); }
+
+    IwTA<IwBSplineCurve*> images;      // the B-spline image of every input curve
+    IwTA<IwBSplineCurve*> knotPieces;  // the images split at their knots
+    IwTA<IwBSplineCurve*> parts;       // copies of the subdivided parts of pieces
+    std::vector<Stretch> ofOutput;     // what each output curve stands for
+    // The source curves, with what the fits read of them once it has been read.
+    std::unordered_map<const IwBSplineCurve*, std::unique_ptr<PieceData>> described;
+};
+
+namespace {
+
+// Appends `more` to `stretch`, leaving out a curve that is already its last (the two
+// arcs of a biarc stand for the same part).
+void Extend(std::vector<IwBSplineCurve*>& stretch, const std::vector<IwBSplineCurve*>& more)
+{
+    for (IwBSplineCurve* curve : more) {
+        if (stretch.empty() || stretch.back() != curve) stretch.push_back(curve);
+    }
+}
+
+}  // namespace
+
 CircularArcsApproximator::CircularArcsApproximator(IwContext& context_, double tolerance_)
     : CurveApproximationAlgo(context_, tolerance_)
 {
@@ -59,17 +105,20 @@ long CircularArcsApproximator::Run(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& 
         if (!EndsInXYPlane(input[i])) return kStatusNotInXYPlane;
     }
 
-    const long status = ApproximateChain(input, output);
+    Sources sources;
+    const long status = ApproximateChain(input, output, sources);
     if (status != kStatusSuccess) return status;
 
     // The seam of a closed chain: the last and the first primitive as one.
-    if (closed && output.GetSize() >= 2) {
+    if (closed && output.GetSize() >= 2 && sources.ofOutput.size() == output.GetSize()) {
         IwBSplineCurve* last = dynamic_cast<IwBSplineCurve*>(output.GetLast());
         IwBSplineCurve* first = dynamic_cast<IwBSplineCurve*>(output[0]);
         if (last != nullptr && first != nullptr) {
             IwBSplineCurve* seam[2] = {last, first};
+            Stretch geometry = sources.ofOutput.back();
+            Extend(geometry, sources.ofOutput.front());
             IwTA<IwCurve*> merged;
-            if (FitLineOrArc(seam, 2, merged)) {
+            if (FitLineOrArc(seam, 2, geometry, sources, merged)) {
                 output[0] = merged[0];
                 output.RemoveAt(output.GetSize() - 1);
                 delete last;
@@ -80,24 +129,20 @@ long CircularArcsApproximator::Run(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& 
     return kStatusSuccess;
 }
 
-long CircularArcsApproximator::ApproximateChain(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& output)
+long CircularArcsApproximator::ApproximateChain(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& output,
+                                                Sources& sources)
 {
-    IwTA<IwBSplineCurve*> images;
-    IwTA<IwBSplineCurve*> knotPieces;
-    auto finish = [&](long status) {
-        DeleteAll(images);
-        DeleteAll(knotPieces);
-        return status;
-    };
-
-    long status = ConvertToBSplines(input, images);
-    if (status != kStatusSuccess) return finish(status);
-    status = SplitAllAtKnots(images, knotPieces);
-    if (status != kStatusSuccess) return finish(status);
+    long status = ConvertToBSplines(input, sources.images);
+    if (status != kStatusSuccess) return status;
+    status = SplitAllAtKnots(sources.images, sources.knotPieces);
+    if (status != kStatusSuccess) return status;
+    for (ULONG i = 0; i < sources.images.GetSize(); ++i) sources.Register(sources.images[i]);
+    for (ULONG i = 0; i < sources.knotPieces.GetSize(); ++i) sources.Register(sources.knotPieces[i]);
 
     // One input curve is walked by its knot pieces, a chain by its curves.
-    status = MergeRuns(input.GetSize() == 1 ? knotPieces : images, output, true);
-    if (status != kStatusSuccess) return finish(status);
+    status = MergeRuns(input.GetSize() == 1 ? sources.knotPieces : sources.images, nullptr, output,
+                       sources.ofOutput, true, sources);
+    if (status != kStatusSuccess) return status;
 
     ULONG previousCount = output.GetSize();
     for (int pass = 0; pass < kMaxFurtherPasses; ++pass) {
@@ -108,15 +153,17 @@ long CircularArcsApproximator::ApproximateChain(const IwTA<IwCurve*>& input, IwT
             previous.Add(spline);
         }
         // Every primitive is a B-spline; should one not be, the result stands as it is.
-        if (previous.GetSize() != output.GetSize()) break;
+        if (previous.GetSize() != output.GetSize() || sources.ofOutput.size() != output.GetSize()) break;
+        std::vector<Stretch> previousStretches;
+        previousStretches.swap(sources.ofOutput);
         output.RemoveAll();
-        status = MergeRuns(previous, output, false);
+        status = MergeRuns(previous, &previousStretches, output, sources.ofOutput, false, sources);
         DeleteAll(previous);
-        if (status != kStatusSuccess) return finish(status);
+        if (status != kStatusSuccess) return status;
         if (output.GetSize() >= previousCount) break;
         previousCount = output.GetSize();
     }
-    return finish(kStatusSuccess);
+    return kStatusSuccess;
 }
 
 long CircularArcsApproximator::ConvertToBSplines(const IwTA<IwCurve*>& input, IwTA<IwBSplineCurve*>& out)
@@ -153,17 +200,29 @@ long CircularArcsApproximator::SplitAllAtKnots(const IwTA<IwBSplineCurve*>& in, 
     return kStatusSuccess;
 }
 
-long CircularArcsApproximator::MergeRuns(const IwTA<IwBSplineCurve*>& pieces, IwTA<IwCurve*>& output,
-                                         bool firstPass)
+long CircularArcsApproximator::MergeRuns(const IwTA<IwBSplineCurve*>& pieces,
+                                         const std::vector<Stretch>* stretches, IwTA<IwCurve*>& output,
+                                         std::vector<Stretch>& outStretches, bool firstPass, Sources& sources)
 {
     const unsigned long n = pieces.GetSize();
     IwBSplineCurve** all = const_cast<IwBSplineCurve**>(pieces.GetData());
+    auto geometryOf = [&](unsigned long first, unsigned long count) {
+        Stretch geometry;
+        for (unsigned long k = first; k < first + count; ++k) {
+            if (stretches == nullptr)
+                geometry.push_back(all[k]);
+            else
+                Extend(geometry, (*stretches)[k]);
+        }
+        return geometry;
+    };
+
     unsigned long i = 0;
     while (i < n) {
         const unsigned long remaining = n - i;
         IwBSplineCurve** run = all + i;
 
-        if (firstPass && !TryFit(run, 1)) {
+        if (firstPass && !TryFit(run, 1, geometryOf(i, 1), sources)) {
             IwCurve* copy = nullptr;
             const long status = run[0]->Copy(context, copy);
             if (status != kStatusSuccess) return status;
@@ -172,7 +231,7 @@ long CircularArcsApproximator::MergeRuns(const IwTA<IwBSplineCurve*>& pieces, Iw
                 delete copy;
                 return kStatusFailure;
             }
-            ApproximateBySubdivision(piece, output);
+            ApproximateBySubdivision(piece, output, outStretches, sources);
             delete piece;
             ++i;
             continue;
@@ -185,7 +244,7 @@ long CircularArcsApproximator::MergeRuns(const IwTA<IwBSplineCurve*>& pieces, Iw
         unsigned long attempt = 0;
         do {
             attempt = std::min(2 * good, remaining);
-            if (!TryFit(run, attempt)) {
+            if (!TryFit(run, attempt, geometryOf(i, attempt), sources)) {
                 bad = attempt;
                 break;
             }
@@ -194,49 +253,144 @@ long CircularArcsApproximator::MergeRuns(const IwTA<IwBSplineCurve*>& pieces, Iw
         if (bad != 0) {
             while (bad - good > 1) {
                 const unsigned long mid = (good + bad) / 2;
-                if (TryFit(run, mid))
+                if (TryFit(run, mid, geometryOf(i, mid), sources))
                     good = mid;
                 else
                     bad = mid;
             }
         }
 
-        if (!FitLineOrArc(run, good, output)) AppendUnchangedCopies(run, good, output);
+        Stretch geometry = geometryOf(i, good);
+        if (FitLineOrArc(run, good, geometry, sources, output)) {
+            outStretches.push_back(std::move(geometry));
+        } else {
+            for (unsigned long k = 0; k < good; ++k) {
+                if (AppendUnchangedCopy(run[k], output)) outStretches.push_back(geometryOf(i + k, 1));
+            }
+        }
         i += good;
     }
     return kStatusSuccess;
 }
 
-bool CircularArcsApproximator::TryFit(IwBSplineCurve** run, unsigned long count)
+bool CircularArcsApproximator::TryFit(IwBSplineCurve** run, unsigned long count, const Stretch& geometry,
+                                      Sources& sources)
 {
     IwTA<IwCurve*> trial;
-    const bool fits = FitLineOrArc(run, count, trial);
+    const bool fits = FitLineOrArc(run, count, geometry, sources, trial);
     DeleteAll(trial);
     return fits;
 }
 
-bool CircularArcsApproximator::FitLineOrArc(IwBSplineCurve** run, unsigned long count, IwTA<IwCurve*>& output)
+bool CircularArcsApproximator::FitLineOrArc(IwBSplineCurve** run, unsigned long count, const Stretch& geometry,
+                                            Sources& sources, IwTA<IwCurve*>& output)
 {
-    return FitLine(run, count, output) || FitArc(run, count, output);
+    return FitLine(run, count, geometry, sources, output) || FitArc(run, count, geometry, sources, output);
 }
 
-bool CircularArcsApproximator::FitLine(IwBSplineCurve** run, unsigned long count, IwTA<IwCurve*>& output)
+const CircularArcsApproximator::PieceData& CircularArcsApproximator::Describe(IwBSplineCurve* curve,
+                                                                             Sources& sources, PieceData& scratch)
 {
-    if (count == 0) return false;
-    IwTA<IwVector3d> points;
-    for (unsigned long k = 0; k < count; ++k) {
-        IwBSplineCurve* refined = CopyWithInsertedKnots(run[k], static_cast<int>(kLineFitKnotsPerSpan));
-        AppendControlPolygon(refined != nullptr ? refined : run[k], points);
-        delete refined;
+    PieceData* data = &scratch;
+    const auto known = sources.described.find(curve);
+    if (known != sources.described.end()) {
+        if (known->second) return *known->second;
+        known->second = std::make_unique<PieceData>();
+        data = known->second.get();
+    } else {
+        scratch = PieceData();
     }
-    if (points.GetSize() == 0) return false;
 
-    const IwVector3d start = InXYPlane(points[0]);
-    const IwVector3d end = InXYPlane(points.GetLast());
+    const IwExtent1d interval = curve->GetNaturalInterval();
+    data->samplesValid = true;
+    for (int k = 0; k < kDeviationSampleCount && data->samplesValid; ++k)
+        data->samplesValid =
+            curve->EvaluatePoint(interval.Evaluate(k * kDeviationSampleStep), data->samples[k]) == kStatusSuccess;
+    IwBSplineCurve* refined = CopyWithInsertedKnots(curve, static_cast<int>(kLineFitKnotsPerSpan));
+    AppendControlPolygon(refined != nullptr ? refined : curve, data->polygon);
+    delete refined;
+    data->box.Init();
+    data->boxValid = curve->CalculateBoundingBox(interval, data->box) == kStatusSuccess;
+    return *data;
+}
 
+bool CircularArcsApproximator::AcceptsCandidate(IwBSplineCurve** run, unsigned long count, const Stretch& geometry,
+                                                Sources& sources, IwCurve** candidate, unsigned long candidateCount)
+{
+    // The two-sided deviation test of IsAcceptableReplacement against what the run
+    // stands for: 17 samples of every curve on either side must lie within the
+    // tolerance of some curve of the other side. The samples and boxes of the source
+    // curves are read once per run; searches start where the previous sample was near.
+    PieceData scratch;
+    unsigned long hint = 0;
+    for (IwBSplineCurve* piece : geometry) {
+        const PieceData& data = Describe(piece, sources, scratch);
+        if (!data.samplesValid) return false;
+        for (const IwVector3d& sample : data.samples) {
+            bool near = false;
+            for (unsigned long step = 0; step < candidateCount && !near; ++step) {
+                const unsigned long c = (hint + step) % candidateCount;
+                if (PointNearCurve(sample, candidate[c])) {
+                    near = true;
+                    hint = c;
+                }
+            }
+            if (!near) return false;
+        }
+    }
+
+    const unsigned long geometryCount = static_cast<unsigned long>(geometry.size());
+    hint = 0;
+    for (unsigned long c = 0; c < candidateCount; ++c) {
+        const IwExtent1d interval = candidate[c]->GetNaturalInterval();
+        for (int k = 0; k < kDeviationSampleCount; ++k) {
+            IwVector3d sample;
+            if (candidate[c]->EvaluatePoint(interval.Evaluate(k * kDeviationSampleStep), sample) != kStatusSuccess)
+                return false;
+            bool near = false;
+            for (unsigned long step = 0; step < geometryCount && !near; ++step) {
+                const unsigned long g = (hint + step) % geometryCount;
+                IwBSplineCurve* piece = geometry[g];
+                const PieceData& data = Describe(piece, sources, scratch);
+                if (data.boxValid && DistanceToBox(sample, data.box) > tolerance) continue;
+                double distance = 0.0;
+                if ((DistanceToLineOrArc(piece, sample, distance) && distance <= tolerance) ||
+                    DropPointWithinTolerance(sample, piece)) {
+                    near = true;
+                    hint = g;
+                }
+            }
+            if (!near) return false;
+        }
+    }
+    return Validate(candidate, candidateCount, run, count);
+}
+
+bool CircularArcsApproximator::FitLine(IwBSplineCurve** run, unsigned long count, const Stretch& geometry,
+                                       Sources& sources, IwTA<IwCurve*>& output)
+{
+    // Without what the run stands for (a part whose copy failed) nothing can be
+    // shown to fit.
+    if (count == 0 || geometry.empty()) return false;
+
+    // The ends come from the run, so that the segment meets its neighbours; the
+    // points it must stay near come from what the run stands for.
+    IwTA<IwVector3d> ends;
+    AppendControlPolygon(run[0], ends);
+    if (count > 1 || ends.GetSize() == 0) AppendControlPolygon(run[count - 1], ends);
+    if (ends.GetSize() == 0) return false;
+    const IwVector3d start = InXYPlane(ends[0]);
+    const IwVector3d end = InXYPlane(ends.GetLast());
+
+    PieceData scratch;
     IwExtent3d box;
     box.Init();
-    for (ULONG k = 0; k < points.GetSize(); ++k) box.AddPoint3d(points[k]);
+    box.AddPoint3d(start);
+    box.AddPoint3d(end);
+    for (IwBSplineCurve* piece : geometry) {
+        const IwTA<IwVector3d>& polygon = Describe(piece, sources, scratch).polygon;
+        for (ULONG k = 0; k < polygon.GetSize(); ++k) box.AddPoint3d(polygon[k]);
+    }
     const double largest = std::max({box.XLength(), box.YLength(), box.ZLength()});
     // A run inside a box smaller than the tolerance is its chord, whatever the
     // validator thinks; ends too close for a segment leave it to the other fits.
@@ -250,12 +404,15 @@ bool CircularArcsApproximator::FitLine(IwBSplineCurve** run, unsigned long count
         u = u / std::sqrt(squared);
 
     const double chord = (end - start).Length();
-    for (ULONG k = 0; k < points.GetSize(); ++k) {
-        const IwVector3d d = points[k] - start;
-        const double along = d.Dot(u);
-        const double across = u.Cross(d).z();
-        if (across < -tolerance || across > tolerance || along < -tolerance || along > chord + tolerance)
-            return false;
+    for (IwBSplineCurve* piece : geometry) {
+        const IwTA<IwVector3d>& polygon = Describe(piece, sources, scratch).polygon;
+        for (ULONG k = 0; k < polygon.GetSize(); ++k) {
+            const IwVector3d d = polygon[k] - start;
+            const double along = d.Dot(u);
+            const double across = u.Cross(d).z();
+            if (across < -tolerance || across > tolerance || along < -tolerance || along > chord + tolerance)
+                return false;
+        }
     }
 
     IwLine* line = MakeLine(start, end);
@@ -268,7 +425,8 @@ bool CircularArcsApproximator::FitLine(IwBSplineCurve** run, unsigned long count
     return true;
 }
 
-bool CircularArcsApproximator::FitArc(IwBSplineCurve** run, unsigned long count, IwTA<IwCurve*>& output)
+bool CircularArcsApproximator::FitArc(IwBSplineCurve** run, unsigned long count, const Stretch& geometry,
+                                      Sources& sources, IwTA<IwCurve*>& output)
 {
     if (!allowArcs || count == 0) return false;
 
@@ -279,12 +437,13 @@ bool CircularArcsApproximator::FitArc(IwBSplineCurve** run, unsigned long count,
     // Try A: the middle of the first piece.
     IwVector3d m;
     if (run[0]->EvaluatePoint(run[0]->GetNaturalInterval().GetMid(), m) == kStatusSuccess &&
-        FitArcThrough3Points(s, m, e, run, count, output))
+        FitArcThrough3Points(s, m, e, run, count, geometry, sources, output))
         return true;
     if (count == 1) return false;
 
     // Try B: the start of the middle piece.
-    if (run[count / 2]->GetEnds(m, ignored) == kStatusSuccess && FitArcThrough3Points(s, m, e, run, count, output))
+    if (run[count / 2]->GetEnds(m, ignored) == kStatusSuccess &&
+        FitArcThrough3Points(s, m, e, run, count, geometry, sources, output))
         return true;
 
     // Try C: the middle of the run by length.
@@ -302,11 +461,12 @@ bool CircularArcsApproximator::FitArc(IwBSplineCurve** run, unsigned long count,
     const double span = lengths[k + 1] - lengths[k];
     const double fraction = span > 0.0 ? (half - lengths[k]) / span : 0.0;
     if (run[k]->EvaluatePoint(run[k]->GetNaturalInterval().Evaluate(fraction), m) != kStatusSuccess) return false;
-    return FitArcThrough3Points(s, m, e, run, count, output);
+    return FitArcThrough3Points(s, m, e, run, count, geometry, sources, output);
 }
 
 bool CircularArcsApproximator::FitArcThrough3Points(IwVector3d p1, IwVector3d p2, IwVector3d p3,
                                                     IwBSplineCurve** run, unsigned long count,
+                                                    const Stretch& geometry, Sources& sources,
                                                     IwTA<IwCurve*>& output)
 {
     p1 = InXYPlane(p1);
@@ -324,18 +484,41 @@ bool CircularArcsApproximator::FitArcThrough3Points(IwVector3d p1, IwVector3d p2
     if (arc == nullptr) return false;
 
     IwCurve* candidate[1] = {arc};
-    if (!IsAcceptableReplacement(run, count, candidate, 1) || output.Add(arc) == IW_TA_FAILURE) {
+    if (!AcceptsCandidate(run, count, geometry, sources, candidate, 1) || output.Add(arc) == IW_TA_FAILURE) {
         delete arc;
         return false;
     }
     return true;
 }
 
-void CircularArcsApproximator::ApproximateBySubdivision(IwBSplineCurve* piece, IwTA<IwCurve*>& output)
+void CircularArcsApproximator::ApproximateBySubdivision(IwBSplineCurve* piece, IwTA<IwCurve*>& output,
+                                                        std::vector<Stretch>& outStretches, Sources& sources)
 {
+    // What the curves made here stand for: this part of the piece, kept as a copy
+    // (the piece itself is trimmed further or deleted by the caller). Without a copy
+    // the stretch is empty, which later passes never merge.
+    auto partStretch = [&]() {
+        IwBSplineCurve* part = dynamic_cast<IwBSplineCurve*>(CopyCurve(piece));
+        if (part == nullptr || sources.parts.Add(part) == IW_TA_FAILURE) {
+            delete part;
+            return Stretch();
+        }
+        sources.Register(part);
+        return Stretch{part};
+    };
     IwBSplineCurve* single[1] = {piece};
-    if (FitLine(single, 1, output)) return;
-    if (TryBiarc(piece, output)) return;
+    const Stretch itself{piece};
+
+    if (FitLine(single, 1, itself, sources, output)) {
+        outStretches.push_back(partStretch());
+        return;
+    }
+    if (TryBiarc(piece, output)) {
+        const Stretch stretch = partStretch();
+        outStretches.push_back(stretch);
+        outStretches.push_back(stretch);
+        return;
+    }
 
     // A piece inside a box smaller than the tolerance that still got no segment has
     // ends too close for one: it is a point, and halving it would never end. It is
@@ -346,7 +529,7 @@ void CircularArcsApproximator::ApproximateBySubdivision(IwBSplineCurve* piece, I
     box.Init();
     for (ULONG k = 0; k < polygon.GetSize(); ++k) box.AddPoint3d(polygon[k]);
     if (polygon.GetSize() > 0 && std::max({box.XLength(), box.YLength(), box.ZLength()}) < tolerance) {
-        AppendUnchangedCopies(single, 1, output);
+        if (AppendUnchangedCopy(piece, output)) outStretches.push_back(partStretch());
         return;
     }
 
@@ -354,12 +537,8 @@ void CircularArcsApproximator::ApproximateBySubdivision(IwBSplineCurve* piece, I
     IwCurve* after = nullptr;
     if (piece->CreateBySplitCurve(context, interval.GetMid(), after) == kStatusSuccess) {
         IwBSplineCurve* second = dynamic_cast<IwBSplineCurve*>(after);
-        ApproximateBySubdivision(piece, output);
-        IwVector3d start, end;
-        if (second != nullptr)
-            ApproximateBySubdivision(second, output);
-        else if (after->GetEnds(start, end) == kStatusSuccess)
-            AppendLine(output, start, end);
+        ApproximateBySubdivision(piece, output, outStretches, sources);
+        if (second != nullptr) ApproximateBySubdivision(second, output, outStretches, sources);
         delete after;
         return;
     }
@@ -368,8 +547,9 @@ void CircularArcsApproximator::ApproximateBySubdivision(IwBSplineCurve* piece, I
     // The piece cannot be halved: its chord, whatever the deviation; when even that
     // cannot be made, the piece itself.
     IwVector3d start, end;
-    if (piece->GetEnds(start, end) == kStatusSuccess && AppendLine(output, start, end)) return;
-    AppendUnchangedCopies(single, 1, output);
+    if ((piece->GetEnds(start, end) == kStatusSuccess && AppendLine(output, start, end)) ||
+        AppendUnchangedCopy(piece, output))
+        outStretches.push_back(partStretch());
 }
 
 bool CircularArcsApproximator::TryBiarc(IwBSplineCurve* piece, IwTA<IwCurve*>& output)
@@ -439,13 +619,15 @@ std::pair<IwCurve*, IwCurve*> CircularArcsApproximator::BuildBiarc(IwBSplineCurv
     return {arcs[0], arcs[1]};
 }
 
-void CircularArcsApproximator::AppendUnchangedCopies(IwBSplineCurve** run, unsigned long count,
-                                                     IwTA<IwCurve*>& output)
+bool CircularArcsApproximator::AppendUnchangedCopy(IwBSplineCurve* piece, IwTA<IwCurve*>& output)
 {
-    for (unsigned long k = 0; k < count; ++k) {
-        IwCurve* copy = CopyCurve(run[k]);
-        if (copy != nullptr && output.Add(copy) == IW_TA_FAILURE) delete copy;
+    IwCurve* copy = CopyCurve(piece);
+    if (copy == nullptr) return false;
+    if (output.Add(copy) == IW_TA_FAILURE) {
+        delete copy;
+        return false;
     }
+    return true;
 }
 
 }  // namespace Orvant

@@ -1,5 +1,6 @@
 #pragma once
 #include <utility>
+#include <vector>
 
 #include "CurveApproximationAlgo.h"
 
@@ -33,27 +34,60 @@ public:
     long Run(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool closed);
 
 private:
-    long ApproximateChain(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& output);
+    // What every primitive of the output stands for: the curves of the first pass's
+    // source (input images or their knot pieces, or owned copies of subdivided parts
+    // of them) that it replaced. Later passes and the seam test their candidates
+    // against these, so that merging primitives again never strays from the input by
+    // more than the tolerance (primitives are only within the tolerance of the
+    // input, and testing against them would let the error add up pass by pass).
+    struct Sources;
+    using Stretch = std::vector<IwBSplineCurve*>;
+
+    // What the fits read of a curve they test against: its 17 deviation samples, the
+    // control polygon of its refined copy and its control box. Kept for the source
+    // curves for the whole run (they are read in every trial), made afresh for any
+    // other curve.
+    struct PieceData;
+    const PieceData& Describe(IwBSplineCurve* curve, Sources& sources, PieceData& scratch);
+
+    long ApproximateChain(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, Sources& sources);
     long ConvertToBSplines(const IwTA<IwCurve*>& input, IwTA<IwBSplineCurve*>& out);
     long SplitAllAtKnots(const IwTA<IwBSplineCurve*>& in, IwTA<IwBSplineCurve*>& out);
 
-    // One greedy pass over `pieces`; in the first pass a single piece that nothing
-    // fits is subdivided.
-    long MergeRuns(const IwTA<IwBSplineCurve*>& pieces, IwTA<IwCurve*>& output, bool firstPass);
+    // One greedy pass over `pieces`; `stretches` gives what each piece stands for
+    // (null in the first pass: each piece stands for itself). `outStretches` receives
+    // the stretch of every curve appended to `output`. In the first pass a single
+    // piece that nothing fits is subdivided.
+    long MergeRuns(const IwTA<IwBSplineCurve*>& pieces, const std::vector<Stretch>* stretches,
+                   IwTA<IwCurve*>& output, std::vector<Stretch>& outStretches, bool firstPass, Sources& sources);
 
     // Whether FitLineOrArc fits the run; the trial primitive is deleted again.
-    bool TryFit(IwBSplineCurve** run, unsigned long count);
+    bool TryFit(IwBSplineCurve** run, unsigned long count, const Stretch& geometry, Sources& sources);
 
-    // On true exactly one new curve has been appended to output; on false nothing.
-    bool FitLineOrArc(IwBSplineCurve** run, unsigned long count, IwTA<IwCurve*>& output);
-    bool FitLine(IwBSplineCurve** run, unsigned long count, IwTA<IwCurve*>& output);
-    bool FitArc(IwBSplineCurve** run, unsigned long count, IwTA<IwCurve*>& output);
+    // One primitive for the run: its ends and middle points come from the run, its
+    // deviation is tested against `geometry` (what the run stands for) and the
+    // validator sees the run. On true exactly one new curve has been appended to
+    // output; on false nothing.
+    bool FitLineOrArc(IwBSplineCurve** run, unsigned long count, const Stretch& geometry, Sources& sources,
+                      IwTA<IwCurve*>& output);
+    bool FitLine(IwBSplineCurve** run, unsigned long count, const Stretch& geometry, Sources& sources,
+                      IwTA<IwCurve*>& output);
+    bool FitArc(IwBSplineCurve** run, unsigned long count, const Stretch& geometry, Sources& sources,
+                      IwTA<IwCurve*>& output);
     bool FitArcThrough3Points(IwVector3d p1, IwVector3d p2, IwVector3d p3, IwBSplineCurve** run,
-                              unsigned long count, IwTA<IwCurve*>& output);
+                              unsigned long count, const Stretch& geometry, Sources& sources,
+                      IwTA<IwCurve*>& output);
+
+    // The deviation test of `candidate` against `geometry` in both directions, then
+    // the validator on (candidate, run).
+    bool AcceptsCandidate(IwBSplineCurve** run, unsigned long count, const Stretch& geometry, Sources& sources,
+                          IwCurve** candidate, unsigned long candidateCount);
 
     // Lines and biarcs for a piece that no single primitive fits; `piece` is a copy
-    // that this call may trim (the caller deletes it).
-    void ApproximateBySubdivision(IwBSplineCurve* piece, IwTA<IwCurve*>& output);
+    // that this call may trim (the caller deletes it). Each curve appended to
+    // `output` gets the stretch of the part it replaced in `outStretches`.
+    void ApproximateBySubdivision(IwBSplineCurve* piece, IwTA<IwCurve*>& output, std::vector<Stretch>& outStretches,
+                                  Sources& sources);
 
     // On true two new arcs have been appended to output; on false nothing.
     bool TryBiarc(IwBSplineCurve* piece, IwTA<IwCurve*>& output);
@@ -62,9 +96,10 @@ private:
     // tangents, or two nulls.
     std::pair<IwCurve*, IwCurve*> BuildBiarc(IwBSplineCurve* piece);
 
-    // Appends unchanged copies of run[0 .. count - 1]: what a commit keeps when it
-    // could make no primitive, so that no piece goes missing from a pass.
-    void AppendUnchangedCopies(IwBSplineCurve** run, unsigned long count, IwTA<IwCurve*>& output);
+    // Appends an unchanged copy of `piece`: what a commit keeps when it could make no
+    // primitive, so that no piece goes missing from a pass. False when the kit makes
+    // no copy (nothing is appended then).
+    bool AppendUnchangedCopy(IwBSplineCurve* piece, IwTA<IwCurve*>& output);
 };
 
 }  // namespace Orvant

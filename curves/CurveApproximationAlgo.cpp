@@ -1,9 +1,11 @@
 #include "CurveApproximationAlgo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "CurveConstants.h"
+#include "DistanceToLineOrArc.h"
 #include "IwBSplineCurve.h"
 #include "IwCircle.h"
 #include "IwCurve.h"
@@ -47,6 +49,20 @@ bool CurveApproximationAlgo::EndsInXYPlane(IwCurve* curve)
 
 bool CurveApproximationAlgo::PointNearCurve(const IwVector3d& point, IwCurve* curve)
 {
+    // Two answers are certain without asking the kit for its nearest point: a line or
+    // an arc known to pass within the tolerance, and a curve whose control box (which
+    // holds the curve) lies farther away. Every other case is the kit's to decide.
+    double distance = 0.0;
+    if (DistanceToLineOrArc(curve, point, distance) && distance <= tolerance) return true;
+    IwExtent3d box;
+    if (curve->CalculateBoundingBox(curve->GetNaturalInterval(), box) == kStatusSuccess &&
+        DistanceToBox(point, box) > tolerance)
+        return false;
+    return DropPointWithinTolerance(point, curve);
+}
+
+bool CurveApproximationAlgo::DropPointWithinTolerance(const IwVector3d& point, IwCurve* curve)
+{
     bool found = false;
     double parameter = 0.0;
     double distance = 0.0;
@@ -57,6 +73,9 @@ bool CurveApproximationAlgo::PointNearCurve(const IwVector3d& point, IwCurve* cu
 bool CurveApproximationAlgo::CurvesWithinTolerance(IwCurve** curves, unsigned long count, IwCurve** others,
                                                    unsigned long otherCount)
 {
+    // A sample may be near any of the others; the search starts at the one that was
+    // near the previous sample, since samples run along the chain.
+    unsigned long hint = 0;
     for (unsigned long c = 0; c < count; ++c) {
         const IwExtent1d interval = curves[c]->GetNaturalInterval();
         for (int k = 0; k < kDeviationSampleCount; ++k) {
@@ -65,11 +84,30 @@ bool CurveApproximationAlgo::CurvesWithinTolerance(IwCurve** curves, unsigned lo
             if (curves[c]->EvaluatePoint(interval.Evaluate(k * kDeviationSampleStep), sample) != kStatusSuccess)
                 return false;
             bool near = false;
-            for (unsigned long o = 0; o < otherCount && !near; ++o) near = PointNearCurve(sample, others[o]);
+            for (unsigned long step = 0; step < otherCount && !near; ++step) {
+                const unsigned long o = (hint + step) % otherCount;
+                if (PointNearCurve(sample, others[o])) {
+                    near = true;
+                    hint = o;
+                }
+            }
             if (!near) return false;
         }
     }
     return true;
+}
+
+double DistanceToBox(const IwVector3d& point, const IwExtent3d& box)
+{
+    if (!box.IsInitialized()) return 0.0;
+    double squared = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double below = box.GetMin()[axis] - point[axis];
+        const double above = point[axis] - box.GetMax()[axis];
+        const double outside = std::max({below, above, 0.0});
+        squared += outside * outside;
+    }
+    return std::sqrt(squared);
 }
 
 bool CurveApproximationAlgo::IsAcceptableReplacement(IwBSplineCurve** replaced, unsigned long replacedCount,

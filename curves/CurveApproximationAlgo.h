@@ -1,5 +1,6 @@
 #pragma once
 #include "IwAxis2Placement.h"
+#include "IwExtent.h"
 #include "IwTA.h"
 #include "IwVector3d.h"
 #include "ReplacementValidator.h"
@@ -49,9 +50,14 @@ protected:
     // the kit cannot give is not in the plane.
     bool EndsInXYPlane(IwCurve* curve);
 
-    // True when the kit's nearest point of `curve` to `point` (over the natural
-    // interval) is found within the tolerance.
+    // True when `curve` passes within the tolerance of `point`: the kit's nearest
+    // point (over the natural interval) is found within it. Lines and arcs that
+    // certainly pass near, and curves whose control box lies farther away, are
+    // answered without the kit's search, with the same answer.
     bool PointNearCurve(const IwVector3d& point, IwCurve* curve);
+
+    // The kit's nearest-point search alone: found within the tolerance.
+    bool DropPointWithinTolerance(const IwVector3d& point, IwCurve* curve);
 
     // True when each of 17 evenly spaced sample points (both ends included) of every
     // curve of `curves` lies within the tolerance of some curve of `others`. No
@@ -94,5 +100,8 @@ protected:
     bool allowArcs;
     ReplacementValidator validator;
 };
+
+// Distance of `point` from the axis-aligned `box` (0 inside it, and for an empty box).
+double DistanceToBox(const IwVector3d& point, const IwExtent3d& box);
 
 }  // namespace Orvant

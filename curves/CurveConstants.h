@@ -60,6 +60,10 @@ constexpr double kMinLineLengthProduct = 1e-12;
 // such a point is not divided by it.
 constexpr double kUnweightedControlPoint = -1.7976931348623157e308;
 
+// Samples per span when a circular arc is asked for its own parameters: an arc
+// answers exactly whatever the count, which only matters for curves of other kinds.
+constexpr unsigned long kArcQuerySamples = 5;
+
 // Lowest y the upper half-plane test allows: rounding below the X axis is tolerated,
 // a real dip is not.
 constexpr double kUpperHalfPlaneMinY = -1e-12;

@@ -147,7 +147,9 @@ private:
     static constexpr size_t kPointFlag = size_t(1) << 62;
 
     int64_t Cell(double v) const { return static_cast<int64_t>(std::floor(v / m_cell)); }
-    static int64_t Key(int64_t x, int64_t y) { return x * 73856093LL ^ y * 19349663LL; }
+    static int64_t Key(int64_t x, int64_t y) {
+        return static_cast<int64_t>((static_cast<uint64_t>(x) << 32) ^ (static_cast<uint64_t>(y) & 0xffffffffULL));
+    }
 
     double ToSegment(double x, double y, size_t s) const {
         const bool point = (s & kPointFlag) != 0;
@@ -158,7 +160,8 @@ private:
         const double len2 = ux * ux + uy * uy;
         double f = len2 > 0 ? ((x - a.x) * ux + (y - a.y) * uy) / len2 : 0.0;
         f = std::max(0.0, std::min(1.0, f));
-        return std::hypot(x - (a.x + f * ux), y - (a.y + f * uy));
+        const double dx = x - (a.x + f * ux), dy = y - (a.y + f * uy);
+        return std::sqrt(dx * dx + dy * dy);
     }
 
     const SampledChain& m_chain;
@@ -174,10 +177,12 @@ struct Deviation {
     double Max() const { return std::max(outputFromInput, inputFromOutput); }
 };
 
-// The two-sided deviation of two chains at the given tolerance: samples every
-// tolerance / 100, grid cells of one tolerance.
-inline Deviation ChainDeviation(const IwTA<IwCurve*>& input, const IwTA<IwCurve*>& output, double tolerance) {
-    const double step = tolerance / 100.0;
+// The two-sided deviation of two chains at the given tolerance, from samples every
+// tolerance / samplesPerTolerance (the true largest distance may exceed the
+// measured one by half a step), grid cells of one tolerance.
+inline Deviation ChainDeviation(const IwTA<IwCurve*>& input, const IwTA<IwCurve*>& output, double tolerance,
+                                double samplesPerTolerance = 20.0) {
+    const double step = tolerance / samplesPerTolerance;
     const SampledChain in = SampleChain(input, step);
     const SampledChain out = SampleChain(output, step);
     Deviation deviation;

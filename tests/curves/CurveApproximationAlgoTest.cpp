@@ -12,6 +12,7 @@
 #include "CurveConstants.h"
 #include "CurveFixtures.h"
 #include "CurvesInUpperHalfPlane.h"
+#include "DistanceToLineOrArc.h"
 #include "FitArcThroughPoints.h"
 #include "IwMatrix.h"
 #include "LineLineIntersection.h"
@@ -34,6 +35,7 @@ public:
     using CurveApproximationAlgo::IsAcceptableReplacement;
     using CurveApproximationAlgo::MakeArc;
     using CurveApproximationAlgo::MakeLine;
+    using CurveApproximationAlgo::DropPointWithinTolerance;
     using CurveApproximationAlgo::PointNearCurve;
     using CurveApproximationAlgo::Validate;
 };
@@ -424,4 +426,65 @@ TEST_F(CurveApproximationAlgoTest, UpperHalfPlaneToleratesRoundingOnly) {
         EXPECT_EQ(CurvesInUpperHalfPlane(&arc, 1), row.accepted) << row.lowest;
     }
     EXPECT_TRUE(CurvesInUpperHalfPlane(nullptr, 0));
+}
+
+TEST_F(CurveApproximationAlgoTest, ExactDistancesAgreeWithTheKitsNearestPoint) {
+    // The shortcut of the deviation test must give the kit's own answer: the exact
+    // distance from lines and arcs equals the distance of the kit's nearest point.
+    CurveArray curves;
+    curves.Add(Line(context, P(-2, 1), P(3, 4)));
+    curves.Add(Arc(context, P(1, -1), 2.5, 30.0, 250.0));
+    curves.Add(Arc(context, P(1, -1), 2.5, 200.0, -60.0));  // clockwise, across 180 degrees
+    curves.Add(Arc(context, P(0, 0), 1.0, -170.0, 170.0));
+    const std::vector<IwVector3d> points = {P(0, 0),    P(1, -1),  P(5, 5),     P(-3, -4),  P(1, 1.5, 0.3),
+                                            P(3.5, -1), P(-2, -2), P(0.9, -1.2), P(-1.5, 0), P(-1.5, 0.05)};
+    for (ULONG c = 0; c < curves.Size(); ++c) {
+        for (const IwVector3d& p : points) {
+            double exact = -1.0;
+            ASSERT_TRUE(DistanceToLineOrArc(curves[c], p, exact));
+            bool found = false;
+            double t = 0, kit = 0;
+            ASSERT_EQ(curves[c]->DropPoint(curves[c]->GetNaturalInterval(), p, 0.01, found, t, kit), IW_SUCCESS);
+            EXPECT_NEAR(exact, kit, 1e-9) << "curve " << c << " point " << p.x() << ", " << p.y();
+        }
+    }
+    CurveArray spline;
+    spline.Add(BSpline(context, 2, {P(0, 0), P(1, 2), P(3, 0)}, {0, 0, 0, 1, 1, 1}));
+    double distance = -1.0;
+    EXPECT_FALSE(DistanceToLineOrArc(spline[0], P(0, 0), distance));
+    EXPECT_EQ(distance, -1.0);
+
+    IwExtent3d box;
+    box.SetMinMax(P(0, 0, 0), P(2, 1, 0));
+    EXPECT_DOUBLE_EQ(DistanceToBox(P(1, 0.5), box), 0.0);
+    EXPECT_DOUBLE_EQ(DistanceToBox(P(5, 5), box), 5.0);
+    EXPECT_DOUBLE_EQ(DistanceToBox(P(1, -2, 0), box), 2.0);
+    EXPECT_DOUBLE_EQ(DistanceToBox(P(1, 0.5, -3), box), 3.0);
+}
+
+TEST_F(CurveApproximationAlgoTest, ShortcutsGiveTheAnswerOfTheKitsSearch) {
+    // PointNearCurve against the plain nearest-point search, around the tolerance.
+    const double tol = 0.01;
+    ExposedAlgo algo(context, tol);
+    CurveArray curves;
+    curves.Add(Line(context, P(0, 0), P(10, 0)));
+    curves.Add(Arc(context, P(0, 0), 5.0, 0.0, 90.0));
+    curves.Add(BSpline(context, 3, {P(0, 0), P(3, 4), P(6, -4), P(10, 0)}, {0, 0, 0, 0, 1, 1, 1, 1}));
+    for (ULONG c = 0; c < curves.Size(); ++c) {
+        for (double offset : {0.0, 0.5 * tol, 0.999 * tol, 1.001 * tol, 3 * tol, 1.0}) {
+            for (double f : {0.0, 0.3, 0.5, 1.0}) {
+                IwVector3d p;
+                IwVector3d d[2];
+                const IwExtent1d interval = curves[c]->GetNaturalInterval();
+                ASSERT_EQ(curves[c]->Evaluate(interval.Evaluate(f), 1, false, d), IW_SUCCESS);
+                const IwVector3d normal = IwVector3d(-d[1].y(), d[1].x(), 0) / std::hypot(d[1].x(), d[1].y());
+                p = d[0] + normal * offset;
+                const bool inner = f > 0.0 && f < 1.0;  // the ends: the offset point may be nearer elsewhere
+                if (!inner && offset > 0) continue;
+                EXPECT_EQ(algo.PointNearCurve(p, curves[c]), algo.DropPointWithinTolerance(p, curves[c]))
+                    << "curve " << c << " offset " << offset << " at " << f;
+                EXPECT_EQ(algo.PointNearCurve(p, curves[c]), offset <= tol) << "curve " << c << " offset " << offset;
+            }
+        }
+    }
 }

@@ -1,9 +1,7 @@
 #pragma once
-// Fixtures of the curve approximation tests: a context whose live objects are
-// checked at the end of every test, owners of kit curve arrays, and makers of kit
-// lines, arcs and B-splines (some through Open CASCADE) in the XY plane.
-#include <gtest/gtest.h>
-
+// Fixtures of the curve approximation tests and benchmark: an owner of kit curve
+// arrays and makers of kit lines, arcs and B-splines (some through Open CASCADE) in
+// the XY plane.
 #include <Geom_BSplineCurve.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
