@@ -53,8 +53,9 @@ void InitGridAndProcessPieces(const HyperbolicPieceSet& set, double step, Profil
         const double xs = static_cast<double>(i) * step + a;
         const double across = (xs - piece.x0) * piece.k;
         const double r2 = across * across + piece.d * piece.d;
-        if (rmin[i] > r2) rmin[i] = r2;
-        if (r2 > rmax[i]) rmax[i] = r2;
+        // "if (rmin > r2) rmin := r2", "if (r2 > rmax) rmax := r2", without branches.
+        rmin[i] = rmin[i] > r2 ? r2 : rmin[i];
+        rmax[i] = r2 > rmax[i] ? r2 : rmax[i];
       }
     }
     timer.Stop();

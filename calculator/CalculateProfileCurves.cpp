@@ -50,8 +50,8 @@ void CalculateProfileCurves(const HyperbolicPieceSet& set, double step, double m
                         noMaterialValue);
   }
   if (GetTraceLevel() >= kTraceLevelSummary)
-    TraceLog("Curve approximation finished: %d and %d curves\n",
-             static_cast<int>(minPieces.size()), static_cast<int>(maxPieces.size()));
+    TraceLog("Curve approximation finished: %d and %d curves\n", static_cast<int>(minPieces.size()),
+             static_cast<int>(maxPieces.size()));
   minCurves->intervals.clear();
   minCurves->controls.clear();
   maxCurves->intervals.clear();

@@ -22,9 +22,8 @@ inline EdgeKey MakeEdgeKey(std::int32_t i, std::int32_t j) {
 inline std::uint64_t EdgeHash(const EdgeKey& key) {
   constexpr std::uint64_t kOffsetBasis = 14695981039346656037ULL;
   constexpr std::uint64_t kPrime = 1099511628211ULL;
-  const std::uint64_t key64 =
-      (static_cast<std::uint64_t>(static_cast<std::int64_t>(key.a)) << 31) +
-      static_cast<std::uint64_t>(static_cast<std::int64_t>(key.b));
+  const std::uint64_t key64 = (static_cast<std::uint64_t>(static_cast<std::int64_t>(key.a)) << 31) +
+                              static_cast<std::uint64_t>(static_cast<std::int64_t>(key.b));
   std::uint64_t hash = kOffsetBasis;
   for (int byte = 0; byte < 8; ++byte) {
     hash ^= (key64 >> (8 * byte)) & 0xFFu;

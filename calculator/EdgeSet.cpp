@@ -4,68 +4,58 @@ namespace {
 constexpr std::size_t kMinimalSlots = 16;
 }  // namespace
 
-EdgeSet::EdgeSet(std::size_t bucketHint) {
-  // At most half full: room for 1.5 times the hint at a load of one half or less.
-  std::size_t wanted = bucketHint + bucketHint / 2;
+EdgeSet::EdgeSet(std::size_t bucketHint, std::size_t pointCount) {
+  const std::size_t rangeSize = std::size_t(1) << kIndexRangeBits;
+  const std::size_t tableCount = pointCount / rangeSize + 1;
+  // The hint spread evenly over the index ranges; each table as many slots as its share (a
+  // power of two), at most three quarters full: a closed mesh of T triangles and T / 2 points
+  // has 1.5 T edges for a hint of 2 T.
+  const std::size_t share = bucketHint / tableCount + 1;
   std::size_t slots = kMinimalSlots;
-  int bits = 4;
-  while (slots < wanted) {
-    slots <<= 1;
-    ++bits;
-  }
-  slots_.assign(slots, kEmptySlot);
-  mask_ = slots - 1;
-  shift_ = 64 - bits;
-  growAt_ = slots / 2;
+  while (slots < share) slots <<= 1;
+  tables_.resize(tableCount);
+  for (Table& table : tables_) Allocate(table, slots);
 }
 
-bool EdgeSet::InsertHashed(const EdgeKey& key, std::uint64_t hash) {
-  const std::uint64_t packed = Pack(key);
-  if (packed == kEmptySlot) {
-    const bool inserted = !hasEmptyPattern_;
-    hasEmptyPattern_ = true;
-    if (inserted) ++size_;
-    return inserted;
-  }
-  std::size_t slot = SlotOf(hash);
-  for (;;) {
-    const std::uint64_t held = slots_[slot];
-    if (held == packed) return false;
-    if (held == kEmptySlot) break;
-    slot = (slot + 1) & mask_;
-  }
-  slots_[slot] = packed;
+void EdgeSet::Allocate(Table& table, std::size_t slots) {
+  table.slots.assign(slots, kEmptySlot);
+  table.mask = slots - 1;
+  int bits = 0;
+  while ((std::size_t(1) << bits) < slots) ++bits;
+  table.shift = 64 - bits;
+  table.growAt = slots / 4 * 3;
+}
+
+bool EdgeSet::InsertEmptyPattern() {
+  if (hasEmptyPattern_) return false;
+  hasEmptyPattern_ = true;
   ++size_;
-  if (size_ > growAt_) Grow();
   return true;
 }
 
 bool EdgeSet::Contains(const EdgeKey& key) const {
   const std::uint64_t packed = Pack(key);
   if (packed == kEmptySlot) return hasEmptyPattern_;
-  std::size_t slot = SlotOf(EdgeHash(key));
+  const Table& table = TableOf(key);
+  std::size_t slot = table.SlotOf(EdgeHash(key));
   for (;;) {
-    const std::uint64_t held = slots_[slot];
+    const std::uint64_t held = table.slots[slot];
     if (held == packed) return true;
     if (held == kEmptySlot) return false;
-    slot = (slot + 1) & mask_;
+    slot = (slot + 1) & table.mask;
   }
 }
 
-void EdgeSet::Grow() {
+void EdgeSet::Grow(Table& table) {
   std::vector<std::uint64_t> old;
-  old.swap(slots_);
-  const std::size_t slots = old.size() * 2;
-  slots_.assign(slots, kEmptySlot);
-  mask_ = slots - 1;
-  shift_ -= 1;
-  growAt_ = slots / 2;
+  old.swap(table.slots);
+  Allocate(table, old.size() * 2);
   for (const std::uint64_t packed : old) {
     if (packed == kEmptySlot) continue;
     const EdgeKey key{static_cast<std::int32_t>(static_cast<std::uint32_t>(packed >> 32)),
                       static_cast<std::int32_t>(static_cast<std::uint32_t>(packed))};
-    std::size_t slot = SlotOf(EdgeHash(key));
-    while (slots_[slot] != kEmptySlot) slot = (slot + 1) & mask_;
-    slots_[slot] = packed;
+    std::size_t slot = table.SlotOf(EdgeHash(key));
+    while (table.slots[slot] != kEmptySlot) slot = (slot + 1) & table.mask;
+    table.slots[slot] = packed;
   }
 }

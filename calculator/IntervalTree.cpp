@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "CalculatorConstants.h"
@@ -29,7 +30,8 @@ CellRange CellsOfPiece(const HyperbolicPiece& piece, double a, double inv, std::
   std::int64_t last = first + 1;
   // The smallest integer last >= first + 1 with hi <= last; hi beyond the level (or infinite)
   // ends at the level's last cell, NaN at first + 1.
-  if (hi > static_cast<double>(last)) last = hi >= n ? cellCount : static_cast<std::int64_t>(std::ceil(hi));
+  if (hi > static_cast<double>(last))
+    last = hi >= n ? cellCount : static_cast<std::int64_t>(std::ceil(hi));
   last = std::min(last, cellCount);
   return CellRange{first, last};
 }
@@ -43,6 +45,27 @@ void IntervalTree::SetDomain(double a, double b) {
 
 int IntervalTree::LevelOfLength(double length) const {
   double D = domainEnd - domainStart;
+  // The level is the number of halvings l = 0, 1, ... (at most 20) for which
+  // D * 2^-l >= 2 * length. For ordinary values it follows from the binary exponents alone:
+  // with D = mD 2^eD and 2 length = mL 2^eL (m in [0.5, 1)) the test holds exactly for
+  // l <= eD - eL - (mD < mL ? 1 : 0). Halving and doubling are exact there, so this equals
+  // the loop below, which serves every other value.
+  if (length == 0.0 && D >= 0.0) return kMaxTreeLevel;
+  constexpr double kSmallest = 0x1p-900;  // D * 2^-20 and 2 * length stay normal above this
+  constexpr double kLargest = 0x1p1000;   // 2 * length stays finite below this
+  if (D >= kSmallest && D <= kLargest && length >= kSmallest && length <= kLargest) {
+    // Exponent and mantissa fields of the two positive normal doubles: the biased exponents
+    // differ as the frexp exponents do, and the mantissas compare as their fields.
+    constexpr std::uint64_t kMantissa = (std::uint64_t(1) << 52) - 1;
+    const double twoLength = 2.0 * length;
+    std::uint64_t bitsD;
+    std::uint64_t bitsL;
+    std::memcpy(&bitsD, &D, sizeof(D));
+    std::memcpy(&bitsL, &twoLength, sizeof(twoLength));
+    const int deepest = static_cast<int>(bitsD >> 52) - static_cast<int>(bitsL >> 52) -
+                        ((bitsD & kMantissa) < (bitsL & kMantissa) ? 1 : 0);
+    return std::clamp(deepest + 1, 0, kMaxTreeLevel);
+  }
   int level = 0;
   while (D >= 2.0 * length && level < kMaxTreeLevel) {
     D *= 0.5;
@@ -107,28 +130,33 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
   }
   if (stored > UINT32_MAX) throw std::length_error("interval tree too large");
 
-  std::vector<std::vector<std::uint32_t>> cursors(levels.size());
+  // Fill cursors of all levels in one array: the next free index of each cell.
+  std::vector<std::uint32_t> cursors((std::size_t(2) << L) - 1);
+  std::vector<std::uint32_t*> levelCursors(levels.size());
+  std::uint32_t* cursor = cursors.data();
   for (int l = 0; l <= L; ++l) {
     std::vector<std::uint32_t>& offsets = levels[l].offsets;
     for (std::size_t c = 1; c < offsets.size(); ++c) offsets[c] += offsets[c - 1];
     levels[l].data.reset(new double[5 * static_cast<std::size_t>(offsets.back())]);
-    cursors[l].assign(offsets.begin(), offsets.end() - 1);
+    levelCursors[l] = cursor;
+    cursor = std::copy(offsets.begin(), offsets.end() - 1, cursor);
   }
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const int level = std::min<int>(natural[i], L);
     const CellRange range = CellsOfPiece(pieces[i], a, inv, std::int64_t(1) << level);
     const std::uint32_t* offsets = levels[level].offsets.data();
     double* data = levels[level].data.get();
+    const HyperbolicPiece& piece = pieces[i];
     for (std::int64_t c = range.first; c < range.last; ++c) {
       const std::size_t begin = offsets[c];
       const std::size_t count = offsets[c + 1] - begin;
       double* base = data + 5 * begin;
-      const std::size_t j = cursors[level][c]++ - begin;
-      base[j] = pieces[i].t0;
-      base[count + j] = pieces[i].t1;
-      base[2 * count + j] = pieces[i].d;
-      base[3 * count + j] = pieces[i].x0;
-      base[4 * count + j] = pieces[i].k;
+      const std::size_t j = levelCursors[level][c]++ - begin;
+      base[j] = piece.t0;
+      base[count + j] = piece.t1;
+      base[2 * count + j] = piece.d;
+      base[3 * count + j] = piece.x0;
+      base[4 * count + j] = piece.k;
     }
   }
   levels_ = std::move(levels);
@@ -156,7 +184,13 @@ IntervalTreeCell<double> IntervalTree::GetCell(int level, int index) const {
   return cell;
 }
 
-Point<double, 2> IntervalTree::Query(double x) const {
+// The cell scans in vector registers of the widest kind the processor has (the calculator is
+// compiled without fused multiply-adds, so every variant gives the same bits).
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+Point<double, 2>
+IntervalTree::Query(double x) const {
   Point<double, 2> result(kNoPieceRadiusSquared, 0.0);
   double u = (x - domainStart) / (domainEnd - domainStart);
   for (int l = 0; l <= maxLevel; ++l) {

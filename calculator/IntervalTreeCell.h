@@ -6,8 +6,16 @@
 #include "CalculatorConstants.h"
 #include "Point.h"
 
+// The scan is inlined into each processor variant of its caller.
+#if defined(__GNUC__)
+#define CALCULATOR_SCAN_INLINE inline __attribute__((always_inline))
+#else
+#define CALCULATOR_SCAN_INLINE inline
+#endif
+
 template <typename T>
 struct IntervalTreeCell {
+ public:
   int count = 0;
   const T* t0 = nullptr;
   const T* t1 = nullptr;
@@ -17,17 +25,55 @@ struct IntervalTreeCell {
 
   // (minimal, maximal) squared distance over the cell's pieces whose closed interval contains
   // x; (kNoPieceRadiusSquared, 0) when none does. The result equals that of the plain loop
-  // "min := r2 unless r2 > min; max := r2 unless max > r2" in index order.
-  Point<T, 2> MinMaxAt(T x) const {
-    T minimum = static_cast<T>(kNoPieceRadiusSquared);
+  // "min := r2 unless r2 > min; max := r2 unless max > r2" in index order: the scan runs in
+  // kScanLanes independent lanes (vector registers), and for values that are not NaN the
+  // minimum and the maximum do not depend on the order (a squared distance is never -0); a cell
+  // with a NaN is scanned again in the plain order.
+  CALCULATOR_SCAN_INLINE Point<T, 2> MinMaxAt(T x) const {
+    constexpr int kScanLanes = 8;
+    const T none = static_cast<T>(kNoPieceRadiusSquared);
+    // NaN marks are kept as scalars of type T, like the lanes, so that all stay in vectors.
+    T lo[kScanLanes], hi[kScanLanes], nan[kScanLanes];
+    for (int l = 0; l < kScanLanes; ++l) {
+      lo[l] = none;
+      hi[l] = 0;
+      nan[l] = 0;
+    }
+    int j = 0;
+    for (; j + kScanLanes <= count; j += kScanLanes) {
+      for (int l = 0; l < kScanLanes; ++l) {
+        const bool covers = !((t0[j + l] > x) | (x > t1[j + l]));
+        const T across = (x - x0[j + l]) * k[j + l];
+        const T r2 = d[j + l] * d[j + l] + across * across;
+        lo[l] = (covers & !(r2 > lo[l])) ? r2 : lo[l];
+        hi[l] = (covers & !(hi[l] > r2)) ? r2 : hi[l];
+        nan[l] = (covers & (r2 != r2)) ? T(1) : nan[l];
+      }
+    }
+    T minimum = none;
     T maximum = 0;
-    for (int j = 0; j < count; ++j) {
-      const bool covers = !(t0[j] > x || x > t1[j]);
-      const T across = (x - x0[j]) * k[j];
-      const T r2 = d[j] * d[j] + across * across;
-      minimum = (covers && !(r2 > minimum)) ? r2 : minimum;
-      maximum = (covers && !(maximum > r2)) ? r2 : maximum;
+    bool anyNaN = false;
+    for (int l = 0; l < kScanLanes; ++l) {
+      minimum = lo[l] > minimum ? minimum : lo[l];
+      maximum = maximum > hi[l] ? maximum : hi[l];
+      anyNaN = anyNaN | (nan[l] != 0);
+    }
+    for (; j < count; ++j) PlainStep(j, x, minimum, maximum, anyNaN);
+    if (anyNaN) {
+      minimum = none;
+      maximum = 0;
+      for (j = 0; j < count; ++j) PlainStep(j, x, minimum, maximum, anyNaN);
     }
     return Point<T, 2>(minimum, maximum);
+  }
+
+ private:
+  void PlainStep(int j, T x, T& minimum, T& maximum, bool& nan) const {
+    if (t0[j] > x || x > t1[j]) return;
+    const T across = (x - x0[j]) * k[j];
+    const T r2 = d[j] * d[j] + across * across;
+    if (!(r2 > minimum)) minimum = r2;
+    if (!(maximum > r2)) maximum = r2;
+    nan = nan || r2 != r2;
   }
 };

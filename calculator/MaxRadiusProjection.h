@@ -11,8 +11,7 @@ class MaxRadiusProjection {
  public:
   explicit MaxRadiusProjection(const double& noMaterialValue) : noMaterial_(&noMaterialValue) {}
   Point<double, 1> operator()(const Point<double, 2>& p) const {
-    return Point<double, 1>(p[0] >= kNoMaterialRadiusFactor * kNoPieceRadius ? *noMaterial_
-                                                                            : p[1]);
+    return Point<double, 1>(p[0] >= kNoMaterialRadiusFactor * kNoPieceRadius ? *noMaterial_ : p[1]);
   }
 
  private:

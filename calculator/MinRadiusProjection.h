@@ -10,8 +10,7 @@ class MinRadiusProjection {
  public:
   explicit MinRadiusProjection(const double& noMaterialValue) : noMaterial_(&noMaterialValue) {}
   Point<double, 1> operator()(const Point<double, 2>& p) const {
-    return Point<double, 1>(p[0] >= kNoMaterialRadiusFactor * kNoPieceRadius ? *noMaterial_
-                                                                            : p[0]);
+    return Point<double, 1>(p[0] >= kNoMaterialRadiusFactor * kNoPieceRadius ? *noMaterial_ : p[0]);
   }
 
  private:

@@ -19,8 +19,7 @@ struct Point {
     for (int i = 0; i < N; ++i) components[i] = value;
   }
   // N component values in order (N = 2 or 3).
-  template <typename... Values,
-            typename = std::enable_if_t<(N > 1) && sizeof...(Values) == N>>
+  template <typename... Values, typename = std::enable_if_t<(N > 1) && sizeof...(Values) == N>>
   Point(Values... values) : components{static_cast<T>(values)...} {}
 
   T& operator[](int i) { return components[i]; }

@@ -31,8 +31,8 @@ bool RevolvedSolidCalculator::ComputeDomainInterval() {
     if (!used[i]) continue;
     const Point<double, 3> p = points[i] - origin;
     const Point<double, 3> local(Dot(p, frameU), Dot(p, frameV), Dot(p, frameW));
-    finite = finite && std::isfinite(local[0]) && std::isfinite(local[1]) &&
-             std::isfinite(local[2]);
+    finite =
+        finite && std::isfinite(local[0]) && std::isfinite(local[1]) && std::isfinite(local[2]);
     localBox.AddPoint(local);
   }
   return finite;
@@ -99,15 +99,26 @@ bool RevolvedSolidCalculator::ProbeAxisIntersections(const Point<double, 3>& lin
                               center + Point<double, 2>(probeRadius));
   std::vector<Point<int, 3>> candidates;
   for (const Point<int, 3>& triangle : triangles) {
-    Box<double, 2> box;
+    // The triangle's box in the (u, v) plane: the component-wise minimum and maximum over its
+    // corners, the first corner first.
+    double lowU = 0.0, highU = 0.0, lowV = 0.0, highV = 0.0;
     for (int c = 0; c < 3; ++c) {
       const Point<double, 3>& P = points[triangle[c]];
-      const Point<double, 2> projected(Dot(P, u), Dot(P, v));
-      box = c == 0 ? Box<double, 2>(projected)
-                   : Box<double, 2>(ComponentMin(box.min, projected),
-                                    ComponentMax(box.max, projected));
+      const double pu = Dot(P, u);
+      const double pv = Dot(P, v);
+      if (c == 0) {
+        lowU = highU = pu;
+        lowV = highV = pv;
+      } else {
+        lowU = lowU > pu ? pu : lowU;
+        highU = pu > highU ? pu : highU;
+        lowV = lowV > pv ? pv : lowV;
+        highV = pv > highV ? pv : highV;
+      }
     }
-    if (square.Overlaps(box)) candidates.push_back(triangle);
+    if (square.Overlaps(
+            Box<double, 2>(Point<double, 2>(lowU, lowV), Point<double, 2>(highU, highV))))
+      candidates.push_back(triangle);
   }
 
   std::vector<LineHit> probeHits[kProbeCount];

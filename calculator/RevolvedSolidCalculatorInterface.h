@@ -22,10 +22,10 @@ struct PolylineResult {
 // One profile of CalculateCurves. The pointers stay valid until the next successful
 // CalculateCurves, Reset or the calculator's destruction.
 struct CurveResult {
-  std::int32_t pieceCount;               // number of cubic pieces m
-  const Point<double, 2>* intervals;     // m axial intervals [x0, x1], in axial order
-  const double (*controls)[4];           // m Bernstein control values of the cubic over each
-                                         // interval, distances from the axis (>= 0)
+  std::int32_t pieceCount;            // number of cubic pieces m
+  const Point<double, 2>* intervals;  // m axial intervals [x0, x1], in axial order
+  const double (*controls)[4];        // m Bernstein control values of the cubic over each
+                                      // interval, distances from the axis (>= 0)
 };
 
 // Hole filling of the axis/solid intersection (bits of SetFillHoles).

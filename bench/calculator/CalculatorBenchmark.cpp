@@ -8,6 +8,7 @@
 // benchmark output.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -81,11 +82,13 @@ struct Figures {
   double curvesNs = 0;
   double polylinesNs = 0;
   std::map<std::string, double> stepNs;  // per CalculateCurves, from the timing registry
-  double treeBuildNs = 0;
+  double treeBuildNs = 0;                // IntervalTree::Build on the calculation's pieces
+  double fitNs = 0;                      // ApproximateProfiles with the tree's evaluator
   std::size_t pieces = 0;
   std::size_t slices = 0;
   std::size_t evaluations = 0;
   double bytesPerTriangle = 0;
+  long pageFaults = 0;  // minor page faults (first touches of fresh memory) of one run
   double treeQueryNs = 0;
   double bruteQueryNs = 0;
   int bruteMismatches = 0;
@@ -110,6 +113,36 @@ void SetUp(RevolvedSolidCalculator& calculator, const TurnedPartMesh& mesh) {
   calculator.SetMinStep(kMinStep);
 }
 
+// Keeps the smallest figure over the repetitions of a benchmark (0 means none yet): the
+// machine's other load only ever adds time.
+void KeepMinimum(double& slot, double value) {
+  if (slot == 0.0 || value < slot) slot = value;
+}
+
+long MinorPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// Microseconds of one first touch of a fresh 4 KiB page on this machine (least of three).
+double PageFaultMicroseconds() {
+  constexpr std::size_t kBytes = std::size_t(64) << 20;
+  double best = 0.0;
+  for (int round = 0; round < 3; ++round) {
+    const long before = MinorPageFaults();
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<char[]> block(new char[kBytes]);
+    for (std::size_t i = 0; i < kBytes; i += 4096) block[i] = 1;
+    benchmark::DoNotOptimize(block.get());
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    const long faults = MinorPageFaults() - before;
+    if (faults > 0 && (best == 0.0 || us / faults < best)) best = us / faults;
+  }
+  return best;
+}
+
 double Seconds(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
@@ -132,7 +165,9 @@ Fixture& GetFixture(int size) {
     auto calculator = std::make_unique<RevolvedSolidCalculator>();
     SetUp(*calculator, fixture.mesh);
     CurveResult a, b;
+    const long faultsBefore = MinorPageFaults();
     if (!calculator->CalculateCurves(&a, &b)) std::abort();
+    fixture.figures.pageFaults = MinorPageFaults() - faultsBefore;
     fixture.figures.bytesPerTriangle =
         static_cast<double>(gHeapPeak.load() - baseline) / fixture.figures.triangles;
     fixture.calculator = std::move(calculator);
@@ -144,10 +179,8 @@ Fixture& GetFixture(int size) {
   CalculateGrid(set, kStep, grid);
   fixture.figures.slices = grid.x.size();
   fixture.tree = std::make_unique<IntervalTree>();
-  fixture.figures.treeBuildNs = 1e9 * Seconds([&] {
-    fixture.tree->SetDomain(set.domainStart, set.domainEnd);
-    fixture.tree->Build(set.pieces);
-  });
+  fixture.tree->SetDomain(set.domainStart, set.domainEnd);
+  fixture.tree->Build(set.pieces);
   const ProfileEvaluator evaluator(*fixture.tree, set);
   const std::function<Point<double, 2>(double)> recording = [&](double x) {
     fixture.queries.push_back(x);
@@ -170,28 +203,29 @@ double TimedLoop(benchmark::State& state, Body body) {
   return state.iterations() > 0 ? ns / static_cast<double>(state.iterations()) : 0.0;
 }
 
-void FloorPass(benchmark::State& state) {
-  Fixture& fixture = GetFixture(static_cast<int>(state.range(0)));
+void FloorPass(benchmark::State& state, int size) {
+  Fixture& fixture = GetFixture(size);
   const double* xyz = fixture.mesh.xyz.data();
   const int* indices = fixture.mesh.indices.data();
   const std::size_t corners = fixture.mesh.indices.size();
-  fixture.figures.floorNs = TimedLoop(state, [&] {
-    double sum = 0.0;
-    for (std::size_t c = 0; c < corners; ++c) {
-      const double* p = xyz + 3 * static_cast<std::size_t>(indices[c]);
-      sum += p[0] + p[1] + p[2];
-    }
-    benchmark::DoNotOptimize(sum);
-  });
+  KeepMinimum(fixture.figures.floorNs, TimedLoop(state, [&] {
+                double sum = 0.0;
+                for (std::size_t c = 0; c < corners; ++c) {
+                  const double* p = xyz + 3 * static_cast<std::size_t>(indices[c]);
+                  sum += p[0] + p[1] + p[2];
+                }
+                benchmark::DoNotOptimize(sum);
+              }));
   state.counters["triangles"] = fixture.figures.triangles;
 }
 
-void CalculateCurves(benchmark::State& state) {
-  Fixture& fixture = GetFixture(static_cast<int>(state.range(0)));
+void CalculateCurves(benchmark::State& state, int size) {
+  Fixture& fixture = GetFixture(size);
   GetTimingRegistry().Clear();
   CurveResult minProfile, maxProfile;
   fixture.figures.curvesNs = TimedLoop(state, [&] {
-    if (!fixture.calculator->CalculateCurves(&minProfile, &maxProfile)) state.SkipWithError("failed");
+    if (!fixture.calculator->CalculateCurves(&minProfile, &maxProfile))
+      state.SkipWithError("failed");
   });
   for (const auto& entry : GetTimingRegistry().GetEntries())
     fixture.figures.stepNs[entry.first] = 1e9 * entry.second.totalSeconds / entry.second.count;
@@ -202,23 +236,55 @@ void CalculateCurves(benchmark::State& state) {
   state.counters["bytes/triangle"] = fixture.figures.bytesPerTriangle;
 }
 
-void CalculatePolylines(benchmark::State& state) {
-  Fixture& fixture = GetFixture(static_cast<int>(state.range(0)));
+void CalculatePolylines(benchmark::State& state, int size) {
+  Fixture& fixture = GetFixture(size);
   PolylineResult result;
-  fixture.figures.polylinesNs = TimedLoop(state, [&] {
-    if (!fixture.calculator->CalculatePolylines(&result)) state.SkipWithError("failed");
-  });
+  KeepMinimum(fixture.figures.polylinesNs, TimedLoop(state, [&] {
+                if (!fixture.calculator->CalculatePolylines(&result)) state.SkipWithError("failed");
+              }));
   state.counters["slices"] = result.sliceCount;
 }
 
-void TreeQuery(benchmark::State& state) {
-  Fixture& fixture = GetFixture(static_cast<int>(state.range(0)));
+// The parts of step r3 one by one, each on fresh memory as in CalculateCurves: the grid, the
+// interval tree and the fit of both profiles.
+void ProfileSteps(benchmark::State& state, int size) {
+  Fixture& fixture = GetFixture(size);
+  const HyperbolicPieceSet& set = *fixture.calculator->GetPieceSet();
+  double gridNs = 0.0, treeNs = 0.0, fitNs = 0.0;
+  for (auto _ : state) {
+    ProfileGrid grid;
+    const double gridSeconds = Seconds([&] { CalculateGrid(set, kStep, grid); });
+    IntervalTree tree;
+    const double treeSeconds = Seconds([&] {
+      tree.SetDomain(set.domainStart, set.domainEnd);
+      tree.Build(set.pieces);
+    });
+    const ProfileEvaluator evaluator(tree, set);
+    std::vector<CubicPiece> minPieces, maxPieces;
+    const double fitSeconds = Seconds([&] {
+      ApproximateProfiles(set.domainStart, set.domainEnd, kStep, kMinStep, kTolerance, grid,
+                          evaluator, &minPieces, &maxPieces, NoMaterialValue(kTolerance));
+    });
+    gridNs += 1e9 * gridSeconds;
+    treeNs += 1e9 * treeSeconds;
+    fitNs += 1e9 * fitSeconds;
+  }
+  const double n = static_cast<double>(state.iterations());
+  KeepMinimum(fixture.figures.treeBuildNs, treeNs / n);
+  KeepMinimum(fixture.figures.fitNs, fitNs / n);
+  state.counters["grid ms"] = gridNs / n * 1e-6;
+  state.counters["tree ms"] = treeNs / n * 1e-6;
+  state.counters["fit ms"] = fitNs / n * 1e-6;
+}
+
+void TreeQuery(benchmark::State& state, int size) {
+  Fixture& fixture = GetFixture(size);
   const IntervalTree& tree = *fixture.tree;
   const std::vector<double>& queries = fixture.queries;
   const double ns = TimedLoop(state, [&] {
     for (double x : queries) benchmark::DoNotOptimize(tree.Query(x));
   });
-  fixture.figures.treeQueryNs = ns / static_cast<double>(queries.size());
+  KeepMinimum(fixture.figures.treeQueryNs, ns / static_cast<double>(queries.size()));
   state.counters["queries"] = static_cast<double>(queries.size());
   state.counters["ns/query"] = fixture.figures.treeQueryNs;
 }
@@ -235,17 +301,18 @@ Point<double, 2> ScanAllPieces(const std::vector<HyperbolicPiece>& pieces, doubl
   return Point<double, 2>(minimum, maximum);
 }
 
-void BruteForceQuery(benchmark::State& state) {
-  Fixture& fixture = GetFixture(static_cast<int>(state.range(0)));
+void BruteForceQuery(benchmark::State& state, int size) {
+  Fixture& fixture = GetFixture(size);
   const std::vector<HyperbolicPiece>& pieces = fixture.calculator->GetPieceSet()->pieces;
   std::vector<double> queries;
   const std::size_t stride = std::max<std::size_t>(1, fixture.queries.size() / kBruteForceQueries);
-  for (std::size_t i = 0; i < fixture.queries.size() && queries.size() < kBruteForceQueries; i += stride)
+  for (std::size_t i = 0; i < fixture.queries.size() && queries.size() < kBruteForceQueries;
+       i += stride)
     queries.push_back(fixture.queries[i]);
   const double ns = TimedLoop(state, [&] {
     for (double x : queries) benchmark::DoNotOptimize(ScanAllPieces(pieces, x));
   });
-  fixture.figures.bruteQueryNs = ns / static_cast<double>(queries.size());
+  KeepMinimum(fixture.figures.bruteQueryNs, ns / static_cast<double>(queries.size()));
   int mismatches = 0;
   for (double x : queries) {
     const Point<double, 2> plain = ScanAllPieces(pieces, x), tree = fixture.tree->Query(x);
@@ -262,40 +329,71 @@ double Step(const Figures& f, const char* name) {
 }
 
 void PrintSummary() {
+  const double faultUs = PageFaultMicroseconds();
   std::printf("\nRevolved solid calculator, turned part (times in ms, single thread)\n\n");
-  std::printf("| triangles | floor | CalculateCurves | CalculatePolylines | r0 | r1 | r2 | grid | tree | fit "
-              "| pieces | evaluations | bytes/triangle | tree ns/query | brute ns/query | Curves/floor "
-              "| brute/tree |\n");
+  std::printf(
+      "| triangles | floor | CalculateCurves | CalculatePolylines | r0 | r1 | r2 | grid | tree | "
+      "fit "
+      "| pieces | evaluations | bytes/triangle | tree ns/query | brute ns/query | Curves/floor "
+      "| brute/tree |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  std::string faults;
   for (const int size : kSizes) {
     const auto it = gFixtures.find(size);
     if (it == gFixtures.end()) continue;
     const Figures& f = it->second->figures;
     if (f.curvesNs == 0.0) continue;
     const double grid = Step(f, kTimerGrid);
-    const double fit = Step(f, kTimerProfileCurves) - grid - f.treeBuildNs;
-    std::printf("| %d | %.3f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %zu | %zu | %.0f "
-                "| %.0f | %.0f | %.1f | %.0f |\n",
-                f.triangles, f.floorNs * 1e-6, f.curvesNs * 1e-6, f.polylinesNs * 1e-6,
-                Step(f, kTimerDomain) * 1e-6, Step(f, kTimerAxisIntersection) * 1e-6,
-                Step(f, kTimerPieces) * 1e-6, grid * 1e-6, f.treeBuildNs * 1e-6, fit * 1e-6,
-                f.pieces, f.evaluations, f.bytesPerTriangle, f.treeQueryNs, f.bruteQueryNs,
-                f.floorNs > 0 ? f.curvesNs / f.floorNs : 0.0,
-                f.treeQueryNs > 0 ? f.bruteQueryNs / f.treeQueryNs : 0.0);
+    const double fit = f.fitNs;
+    std::printf(
+        "| %d | %.3f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %zu | %zu | %.0f "
+        "| %.0f | %.0f | %.1f | %.0f |\n",
+        f.triangles, f.floorNs * 1e-6, f.curvesNs * 1e-6, f.polylinesNs * 1e-6,
+        Step(f, kTimerDomain) * 1e-6, Step(f, kTimerAxisIntersection) * 1e-6,
+        Step(f, kTimerPieces) * 1e-6, grid * 1e-6, f.treeBuildNs * 1e-6, fit * 1e-6, f.pieces,
+        f.evaluations, f.bytesPerTriangle, f.treeQueryNs, f.bruteQueryNs,
+        f.floorNs > 0 ? f.curvesNs / f.floorNs : 0.0,
+        f.treeQueryNs > 0 ? f.bruteQueryNs / f.treeQueryNs : 0.0);
+    char line[256];
+    std::snprintf(line, sizeof(line), "| %d | %ld | %.1f | %.1f |\n", f.triangles, f.pageFaults,
+                  f.pageFaults * faultUs * 1e-3,
+                  f.floorNs > 0 ? (f.curvesNs - f.pageFaults * faultUs * 1e3) / f.floorNs : 0.0);
+    faults += line;
     if (f.bruteMismatches != 0)
       std::printf("  (%d of the brute-force queries differ from the tree at cell boundaries)\n",
                   f.bruteMismatches);
   }
+  std::printf(
+      "\nFirst touches of fresh memory in one CalculateCurves (%.2f us per 4 KiB page here)\n\n",
+      faultUs);
+  std::printf(
+      "| triangles | page faults | their ms | Curves/floor without them |\n|---|---|---|---|\n%s",
+      faults.c_str());
 }
 
 void Register() {
   for (const int size : kSizes) {
     const std::string suffix = "/" + std::to_string(size);
-    benchmark::RegisterBenchmark(("FloorPass" + suffix).c_str(), FloorPass)->Arg(size)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("CalculateCurves" + suffix).c_str(), CalculateCurves)->Arg(size)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("CalculatePolylines" + suffix).c_str(), CalculatePolylines)->Arg(size)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("TreeQuery" + suffix).c_str(), TreeQuery)->Arg(size)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BruteForceQuery" + suffix).c_str(), BruteForceQuery)->Arg(size)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("FloorPass" + suffix).c_str(), [size](benchmark::State& state) {
+      FloorPass(state, size);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("CalculateCurves" + suffix).c_str(),
+                                 [size](benchmark::State& state) { CalculateCurves(state, size); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        ("CalculatePolylines" + suffix).c_str(),
+        [size](benchmark::State& state) { CalculatePolylines(state, size); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ProfileSteps" + suffix).c_str(), [size](
+                                                                        benchmark::State& state) {
+      ProfileSteps(state, size);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("TreeQuery" + suffix).c_str(), [size](benchmark::State& state) {
+      TreeQuery(state, size);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BruteForceQuery" + suffix).c_str(),
+                                 [size](benchmark::State& state) { BruteForceQuery(state, size); })
+        ->Unit(benchmark::kMillisecond);
   }
 }
 

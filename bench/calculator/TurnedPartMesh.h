@@ -5,7 +5,7 @@
 #include <vector>
 
 struct TurnedPartMesh {
-  std::vector<double> xyz;  // consecutive x, y, z
+  std::vector<double> xyz;   // consecutive x, y, z
   std::vector<int> indices;  // index triples, outward-wound
   int PointCount() const { return static_cast<int>(xyz.size() / 3); }
   int TriangleCount() const { return static_cast<int>(indices.size() / 3); }

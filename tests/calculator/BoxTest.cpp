@@ -1,8 +1,8 @@
-#include "Box.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "Box.h"
 
 namespace {
 
@@ -27,11 +27,11 @@ TEST(BoxTest, OverlapTable) {
     bool overlap;
   };
   const std::vector<Row> rows = {
-      {B2(P2(0, 0), P2(1, 1)), B2(P2(1, 0), P2(2, 1)), true},      // share a face
-      {B2(P2(0, 0), P2(1, 1)), B2(P2(1, 1), P2(2, 2)), true},      // share a corner
-      {B2(P2(0, 0), P2(1, 1)), B2(P2(1.01, 0), P2(2, 1)), false},  // apart in x
-      {B2(P2(0, 0), P2(1, 1)), B2(P2(0, -2), P2(1, -0.5)), false}, // apart in y
-      {B2(P2(0, 0), P2(4, 4)), B2(P2(1, 1), P2(2, 2)), true},      // contained
+      {B2(P2(0, 0), P2(1, 1)), B2(P2(1, 0), P2(2, 1)), true},       // share a face
+      {B2(P2(0, 0), P2(1, 1)), B2(P2(1, 1), P2(2, 2)), true},       // share a corner
+      {B2(P2(0, 0), P2(1, 1)), B2(P2(1.01, 0), P2(2, 1)), false},   // apart in x
+      {B2(P2(0, 0), P2(1, 1)), B2(P2(0, -2), P2(1, -0.5)), false},  // apart in y
+      {B2(P2(0, 0), P2(4, 4)), B2(P2(1, 1), P2(2, 2)), true},       // contained
   };
   for (const Row& row : rows) {
     EXPECT_EQ(row.a.Overlaps(row.b), row.overlap);

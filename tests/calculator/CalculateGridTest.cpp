@@ -1,5 +1,3 @@
-#include "CalculateGrid.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "CalculateGrid.h"
 #include "CalculatorConstants.h"
 #include "IsAxisPointInside.h"
 #include "TimingRegistry.h"
@@ -35,15 +34,42 @@ TEST(CalculateGridTest, SliceTable) {
       {"b < a: no slice", 1, 0, 0.5, {{0, 1, 1, 0, 0}}, {}, {}, {}, {}},
       {"a = b: one slice", 2, 2, 0.5, {{2, 2, 3, 2, 0}}, {}, {2}, {3}, {3}},
       {"b not reached exactly", 0, 1.2, 0.5, {}, {}, {0, 0.5, 1.0}, {none, none, none}, {0, 0, 0}},
-      {"closed interval: slices at t0 and t1 covered", 0, 2, 0.5, {{0.5, 1.5, 2, 0, 0}}, {},
-       {0, 0.5, 1, 1.5, 2}, {none, 2, 2, 2, none}, {0, 2, 2, 2, 0}},
-      {"min and max over pieces, hyperbola", 0, 2, 1, {{0, 2, 1, 1, 1}, {0, 1, 3, 0, 0}}, {},
-       {0, 1, 2}, {std::sqrt(2.0), 1, std::sqrt(2.0)}, {3, 3, std::sqrt(2.0)}},
-      {"pieces outside the domain are clamped", 0, 1, 0.5,
-       {{-3, -1, 5, 0, 0}, {2, 4, 5, 0, 0}, {-1, 0.2, 7, 0, 0}, {0.9, 9, 4, 0, 0}}, {},
-       {0, 0.5, 1}, {7, none, 4}, {7, 0, 4}},
-      {"inside the solid: rmin 0, covered or not", 0, 2, 0.5, {{0, 0.5, 3, 0, 0}}, {0.25, 1.2},
-       {0, 0.5, 1, 1.5, 2}, {3, 0, 0, none, none}, {3, 3, 0, 0, 0}},
+      {"closed interval: slices at t0 and t1 covered",
+       0,
+       2,
+       0.5,
+       {{0.5, 1.5, 2, 0, 0}},
+       {},
+       {0, 0.5, 1, 1.5, 2},
+       {none, 2, 2, 2, none},
+       {0, 2, 2, 2, 0}},
+      {"min and max over pieces, hyperbola",
+       0,
+       2,
+       1,
+       {{0, 2, 1, 1, 1}, {0, 1, 3, 0, 0}},
+       {},
+       {0, 1, 2},
+       {std::sqrt(2.0), 1, std::sqrt(2.0)},
+       {3, 3, std::sqrt(2.0)}},
+      {"pieces outside the domain are clamped",
+       0,
+       1,
+       0.5,
+       {{-3, -1, 5, 0, 0}, {2, 4, 5, 0, 0}, {-1, 0.2, 7, 0, 0}, {0.9, 9, 4, 0, 0}},
+       {},
+       {0, 0.5, 1},
+       {7, none, 4},
+       {7, 0, 4}},
+      {"inside the solid: rmin 0, covered or not",
+       0,
+       2,
+       0.5,
+       {{0, 0.5, 3, 0, 0}},
+       {0.25, 1.2},
+       {0, 0.5, 1, 1.5, 2},
+       {3, 0, 0, none, none},
+       {3, 3, 0, 0, 0}},
   };
   for (const Row& row : rows) {
     const HyperbolicPieceSet set = MakeSet(row.a, row.b, row.pieces, row.axis);
@@ -98,7 +124,8 @@ TEST(CalculateGridTest, RecordsEachStepTimerOnce) {
   GetTimingRegistry().Clear();
   ProfileGrid grid;
   CalculateGrid(MakeSet(0, 1, {{0, 1, 1, 0, 0}}), 0.25, grid);
-  for (const char* name : {"CalculateGrid", "r3a_InitGrid", "r3b_ProcessPieces", "r3c_DistanceSqrt"}) {
+  for (const char* name :
+       {"CalculateGrid", "r3a_InitGrid", "r3b_ProcessPieces", "r3c_DistanceSqrt"}) {
     const auto& entries = GetTimingRegistry().GetEntries();
     ASSERT_EQ(entries.count(name), 1u) << name;
     EXPECT_EQ(entries.find(name)->second.count, 1) << name;

@@ -1,10 +1,9 @@
-#include "CalculateProfileCurves.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "CalculateProfileCurves.h"
 #include "CalculatorConstants.h"
 #include "IntervalTree.h"
 #include "MaxRadiusProjection.h"
@@ -14,23 +13,28 @@
 namespace {
 
 CubicPiece Piece(double x0, double x1, double p0, double p1, double p2, double p3) {
-  return CubicPiece{x0, x1, Point<double, 1>(p0), Point<double, 1>(p1), Point<double, 1>(p2),
+  return CubicPiece{x0,
+                    x1,
+                    Point<double, 1>(p0),
+                    Point<double, 1>(p1),
+                    Point<double, 1>(p2),
                     Point<double, 1>(p3)};
 }
 
 TEST(CalculateProfileCurvesTest, NoMaterialValueTable) {
   const std::vector<std::pair<double, double>> rows = {
       {0.0005, -1.0}, {0.001, -1.0}, {0.01, -10.0}, {0.1, -100.0}};
-  for (const auto& row : rows) EXPECT_DOUBLE_EQ(NoMaterialValue(row.first), row.second) << row.first;
+  for (const auto& row : rows)
+    EXPECT_DOUBLE_EQ(NoMaterialValue(row.first), row.second) << row.first;
 }
 
 TEST(CalculateProfileCurvesTest, FilterDropsPiecesWithoutMaterialAndClampsNegatives) {
   const double noMaterial = NoMaterialValue(0.0005);  // -1: threshold -0.9
   const std::vector<CubicPiece> pieces = {
-      Piece(0, 1, -0.3, 1, 2, 3),      // passes, stored as 0, 1, 2, 3
-      Piece(1, 2, 1, -0.9, 2, 3),      // a control equal to the threshold: dropped
-      Piece(2, 3, -1, -1, -1, -1),     // no material: dropped
-      Piece(3, 4, 4, 3, -0.89, 1),     // passes
+      Piece(0, 1, -0.3, 1, 2, 3),   // passes, stored as 0, 1, 2, 3
+      Piece(1, 2, 1, -0.9, 2, 3),   // a control equal to the threshold: dropped
+      Piece(2, 3, -1, -1, -1, -1),  // no material: dropped
+      Piece(3, 4, 4, 3, -0.89, 1),  // passes
   };
   ProfileCurves curves;
   KeepPiecesWithMaterial(pieces, noMaterial, &curves);

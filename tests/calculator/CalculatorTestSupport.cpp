@@ -23,7 +23,8 @@ class TemporaryDirectoryEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     gPreviousDirectory = std::filesystem::current_path().string();
-    std::string pattern = (std::filesystem::temp_directory_path() / "calculator_tests_XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "calculator_tests_XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     gWorkingDirectory = pattern;
     std::filesystem::current_path(gWorkingDirectory);
@@ -133,13 +134,14 @@ TriangleMesh MakeCylinder(double z0, double z1, double r, int sectors) {
 TriangleMesh MakeBox(const Point<double, 3>& low, const Point<double, 3>& high) {
   TriangleMesh mesh;
   for (int corner = 0; corner < 8; ++corner)
-    mesh.xyz.insert(mesh.xyz.end(), {(corner & 1) ? high[0] : low[0],
-                                     (corner & 2) ? high[1] : low[1],
-                                     (corner & 4) ? high[2] : low[2]});
+    mesh.xyz.insert(mesh.xyz.end(),
+                    {(corner & 1) ? high[0] : low[0], (corner & 2) ? high[1] : low[1],
+                     (corner & 4) ? high[2] : low[2]});
   // Corner bits: 1 = x, 2 = y, 4 = z; each face listed counter-clockwise seen from outside.
   const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                            {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-  for (const auto& f : faces) mesh.indices.insert(mesh.indices.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
+  for (const auto& f : faces)
+    mesh.indices.insert(mesh.indices.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
   return mesh;
 }
 

@@ -1,5 +1,3 @@
-#include "ConstructHyperbolicPieces.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "CalculatorTestSupport.h"
+#include "ConstructHyperbolicPieces.h"
 #include "MakeSegmentPiece.h"
 #include "MakeTrianglePiece.h"
 
@@ -60,6 +59,19 @@ TEST(ConstructHyperbolicPiecesTest, ReversedEdgeUsesTheSmallerIndexAsFirstEnd) {
   EXPECT_TRUE(SamePiece(set.pieces[0], forward));
 }
 
+TEST(ConstructHyperbolicPiecesTest, AddEdgePieceAddsEachEdgeOnce) {
+  const std::vector<P3> points = {{1, 0, 0}, {0, 2, 3}, {5, 5, 5}};
+  HyperbolicPieceSet set;
+  EdgeSet edges(4, points.size());
+  PieceConstructionContext context{edges, points, kOrigin, kZ, set};
+  AddEdgePiece(context, 1, 0);
+  AddEdgePiece(context, 0, 1);
+  AddEdgePiece(context, 2, 1);
+  ASSERT_EQ(set.pieces.size(), 2u);
+  EXPECT_TRUE(SamePiece(set.pieces[0], MakeSegmentPiece(points[0], points[1], kOrigin, kZ, 1e-6)));
+  EXPECT_TRUE(SamePiece(set.pieces[1], MakeSegmentPiece(points[1], points[2], kOrigin, kZ, 1e-6)));
+}
+
 TEST(ConstructHyperbolicPiecesTest, ClosedMeshGivesOnePiecePerEdgePlusTrianglePieces) {
   const calculator_test::TriangleMesh mesh = calculator_test::MakeTube(0, 3, 1, 2, 24);
   std::vector<P3> points;
@@ -73,13 +85,33 @@ TEST(ConstructHyperbolicPiecesTest, ClosedMeshGivesOnePiecePerEdgePlusTrianglePi
     triangles.push_back(tri);
     for (int e = 0; e < 3; ++e) edges.insert(std::minmax(tri[e], tri[(e + 1) % 3]));
     HyperbolicPiece piece;
-    trianglePieces += MakeTrianglePiece(points[tri[0]], points[tri[1]], points[tri[2]], kOrigin,
-                                        kZ, 1e-6, piece);
+    trianglePieces +=
+        MakeTrianglePiece(points[tri[0]], points[tri[1]], points[tri[2]], kOrigin, kZ, 1e-6, piece);
   }
   ASSERT_EQ(edges.size() * 2, triangles.size() * 3);  // closed: every edge in two triangles
+  // A polyline that repeats a mesh edge and adds two new edges, one of them twice.
+  const std::vector<std::pair<int, int>> segments = {{1, 0}, {0, 50}, {50, 3}, {3, 50}};
   HyperbolicPieceSet set;
-  ConstructHyperbolicPieces(points, triangles, {}, kOrigin, kZ, set);
-  EXPECT_EQ(set.pieces.size(), edges.size() + trianglePieces);
+  ConstructHyperbolicPieces(points, triangles, segments, kOrigin, kZ, set);
+  EXPECT_EQ(set.pieces.size(), edges.size() + trianglePieces + 2);
+
+  // The plain loop, one edge and one triangle at a time: the same pieces in the same order,
+  // across the blocks in which the pieces are computed.
+  HyperbolicPieceSet plain;
+  EdgeSet seen(16, points.size());
+  PieceConstructionContext context{seen, points, kOrigin, kZ, plain};
+  for (const Point<int, 3>& tri : triangles) {
+    AddEdgePiece(context, tri[0], tri[1]);
+    AddEdgePiece(context, tri[1], tri[2]);
+    AddEdgePiece(context, tri[2], tri[0]);
+    HyperbolicPiece piece;
+    if (MakeTrianglePiece(points[tri[0]], points[tri[1]], points[tri[2]], kOrigin, kZ, 1e-6, piece))
+      plain.AddPiece(piece);
+  }
+  for (const auto& segment : segments) AddEdgePiece(context, segment.first, segment.second);
+  ASSERT_EQ(plain.pieces.size(), set.pieces.size());
+  for (std::size_t i = 0; i < plain.pieces.size(); ++i)
+    ASSERT_TRUE(SamePiece(set.pieces[i], plain.pieces[i])) << "piece " << i;
   // The cap triangles are perpendicular to the axis: only the wall triangles have pieces.
   EXPECT_EQ(trianglePieces, 2 * 2 * 24);
 }

@@ -1,10 +1,10 @@
-#include "CubicProfileApproximator.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <vector>
+
+#include "CubicProfileApproximator.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ struct Approximation {
   int evaluations = 0;
 
   Approximation(std::function<double(double)> f, double a, double b, double step, double minStep,
-        double tolerance) {
+                double tolerance) {
     approximator.SetMinStep(minStep);
     approximator.SetStep(step);
     approximator.SetTolerance(tolerance);
@@ -38,13 +38,12 @@ TEST(CubicProfileApproximatorTest, SampleNearTable) {
     bool evaluated;
   };
   const std::vector<Row> rows = {
-      {1.5, 0.5, 2.0, false},  // equally far: the one above x
-      {1.4, 0.5, 1.0, false},
-      {2.6, 0.5, 2.6, true},   // nearest (2.0) too far
-      {0.8, 0.25, 1.0, false}, // below every entry: the first
-      {2.0, 0.0, 2.0, false},  // snap 0 reuses an exact match
-      {1.7, 0.0, 1.7, true},   // snap 0 evaluates otherwise
-      {9.0, 7.0, 2.6, false},  // above every entry: the last
+      {1.5, 0.5, 2.0, false},                          // equally far: the one above x
+      {1.4, 0.5, 1.0, false},  {2.6, 0.5, 2.6, true},  // nearest (2.0) too far
+      {0.8, 0.25, 1.0, false},                         // below every entry: the first
+      {2.0, 0.0, 2.0, false},                          // snap 0 reuses an exact match
+      {1.7, 0.0, 1.7, true},                           // snap 0 evaluates otherwise
+      {9.0, 7.0, 2.6, false},                          // above every entry: the last
   };
   for (const Row& row : rows) {
     const int before = s.evaluations;
@@ -79,15 +78,40 @@ TEST(CubicProfileApproximatorTest, BreakpointTable) {
   };
   const std::vector<Row> rows = {
       {"kink", [](double x) { return std::abs(x - 3.37); }, 0, 10, 0.5, 0.001, {0, 3.37, 10}, 2e-3},
-      {"two kinks", [](double x) { return std::abs(x - 2.2) + std::abs(x - 7.61); }, 0, 10, 0.5,
-       0.001, {0, 2.2, 7.61, 10}, 2e-3},
+      {"two kinks",
+       [](double x) { return std::abs(x - 2.2) + std::abs(x - 7.61); },
+       0,
+       10,
+       0.5,
+       0.001,
+       {0, 2.2, 7.61, 10},
+       2e-3},
       {"smooth bend", [](double x) { return 0.5 * x * x; }, 0, 10, 0.5, 0.001, {0, 10}, 0},
       {"straight line", [](double x) { return 2 * x + 1; }, 0, 10, 0.5, 0.001, {0, 10}, 0},
-      {"domain shorter than two steps", [](double x) { return std::abs(x - 0.5); }, 0, 0.9, 0.5,
-       0.001, {0, 0.9}, 0},
-      {"kink next to b", [](double x) { return std::abs(x - 9.95); }, 0, 10, 0.5, 0.001, {0, 10}, 0},
-      {"step <= minStep: every scan position", [](double x) { return 0.5 * x * x; }, 0, 5, 1, 1,
-       {0, 1, 2, 3, 4, 5}, 0},
+      {"domain shorter than two steps",
+       [](double x) { return std::abs(x - 0.5); },
+       0,
+       0.9,
+       0.5,
+       0.001,
+       {0, 0.9},
+       0},
+      {"kink next to b",
+       [](double x) { return std::abs(x - 9.95); },
+       0,
+       10,
+       0.5,
+       0.001,
+       {0, 10},
+       0},
+      {"step <= minStep: every scan position",
+       [](double x) { return 0.5 * x * x; },
+       0,
+       5,
+       1,
+       1,
+       {0, 1, 2, 3, 4, 5},
+       0},
   };
   for (const Row& row : rows) {
     Approximation s(row.f, row.a, row.b, row.step, row.minStep, 0.01);
@@ -102,7 +126,8 @@ TEST(CubicProfileApproximatorTest, CubicIsReproducedAndMergedIntoOnePiece) {
   const auto cubic = [](double x) { return 0.02 * x * x * x - 0.3 * x * x + x + 4; };
   Approximation s(cubic, 0.0, 10.0, 0.25, 0.001, 1e-9);
   // Seed a grid as the driver does.
-  for (int i = 0; i <= 40; ++i) s.approximator.samples.emplace(0.25 * i, Point<double, 2>(cubic(0.25 * i)));
+  for (int i = 0; i <= 40; ++i)
+    s.approximator.samples.emplace(0.25 * i, Point<double, 2>(cubic(0.25 * i)));
   const std::vector<CubicPiece> pieces = s.approximator.Approximate();
   ASSERT_EQ(pieces.size(), 1u);
   EXPECT_EQ(pieces[0].x0, 0.0);
@@ -141,7 +166,11 @@ TEST(CubicProfileApproximatorTest, TryFitAcceptsADeviationEqualToTheTolerance) {
   const CubicPiece probe = s.approximator.Fit(0.0, 1.0);
   const double deviation = s.approximator.MaxDeviation(probe);
   ASSERT_NEAR(deviation, 0.25, 1e-12);
-  CubicPiece out{-1, -1, Point<double, 1>(0.0), Point<double, 1>(0.0), Point<double, 1>(0.0),
+  CubicPiece out{-1,
+                 -1,
+                 Point<double, 1>(0.0),
+                 Point<double, 1>(0.0),
+                 Point<double, 1>(0.0),
                  Point<double, 1>(0.0)};
   s.approximator.SetTolerance(std::nextafter(deviation, 0.0));
   EXPECT_FALSE(s.approximator.TryFit(0.0, 1.0, out));
@@ -185,7 +214,8 @@ TEST(CubicProfileApproximatorTest, MergeKeepsALonePieceAndJoinsACubicRun) {
   ASSERT_EQ(s.approximator.pieces.size(), 1u);
   EXPECT_EQ(s.approximator.pieces[0].x1, -0.5);
   std::vector<CubicPiece> run;
-  for (int i = 0; i < 7; ++i) run.push_back(s.approximator.Fit(-1.0 + i * (2.0 / 7), -1.0 + (i + 1) * (2.0 / 7)));
+  for (int i = 0; i < 7; ++i)
+    run.push_back(s.approximator.Fit(-1.0 + i * (2.0 / 7), -1.0 + (i + 1) * (2.0 / 7)));
   s.approximator.pieces = run;
   s.approximator.MergePieces();
   ASSERT_EQ(s.approximator.pieces.size(), 1u);

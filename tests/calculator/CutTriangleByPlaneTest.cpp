@@ -1,16 +1,17 @@
-#include "CutTriangleByPlane.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "CutTriangleByPlane.h"
 
 namespace {
 
 using P3 = Point<double, 3>;
 
 void ExpectNear(const P3& actual, const P3& expected, const char* what) {
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-12) << what << " [" << i << "]";
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(actual[i], expected[i], 1e-12) << what << " [" << i << "]";
 }
 
 TEST(CutTriangleByPlaneTest, CutTable) {

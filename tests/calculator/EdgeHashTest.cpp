@@ -1,5 +1,3 @@
-#include "EdgeHash.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "EdgeHash.h"
 #include "EdgeSet.h"
 
 namespace {
@@ -25,7 +24,8 @@ TEST(EdgeHashTest, KnownFnv1aValuesTable) {
       {-1, -1, 0xe0ed7cfc044efabdULL},
       {2147483647, 2147483647, 0x8cf55a8bfca3f4fdULL},
   };
-  for (const Row& row : rows) EXPECT_EQ(EdgeHash(EdgeKey{row.a, row.b}), row.hash) << row.a << "," << row.b;
+  for (const Row& row : rows)
+    EXPECT_EQ(EdgeHash(EdgeKey{row.a, row.b}), row.hash) << row.a << "," << row.b;
 }
 
 TEST(EdgeHashTest, KeyPutsTheSmallerIndexFirst) {
@@ -41,7 +41,7 @@ TEST(EdgeSetTest, BehavesAsAnUnorderedSetOfKeys) {
   // key whose bit pattern the table uses internally for empty slots.
   std::mt19937 random(7);
   std::uniform_int_distribution<int> index(0, 3000);
-  EdgeSet set(4);
+  EdgeSet set(4, 3001);
   struct KeyHash {
     std::size_t operator()(const EdgeKey& key) const { return EdgeHash(key); }
   };
@@ -53,6 +53,21 @@ TEST(EdgeSetTest, BehavesAsAnUnorderedSetOfKeys) {
   EXPECT_EQ(set.Size(), reference.size());
   for (const EdgeKey& key : reference) EXPECT_TRUE(set.Contains(key));
   EXPECT_FALSE(set.Contains(EdgeKey{3001, 3002}));
+}
+
+TEST(EdgeSetTest, FanOfOneVertexAndIndicesBeyondTheHintGrowTheirTable) {
+  // 100000 edges of vertex 0 (all in one index range), indices far beyond the point count
+  // given, and negative indices: every key once.
+  EdgeSet set(16, 10);
+  for (int i = 1; i <= 100000; ++i) ASSERT_TRUE(set.Insert(MakeEdgeKey(0, i)));
+  for (int i = 1; i <= 100000; ++i) ASSERT_FALSE(set.Insert(MakeEdgeKey(i, 0)));
+  EXPECT_TRUE(set.Insert(MakeEdgeKey(2000000000, 2000000001)));
+  EXPECT_FALSE(set.Insert(MakeEdgeKey(2000000001, 2000000000)));
+  EXPECT_TRUE(set.Insert(MakeEdgeKey(-5, 7)));
+  EXPECT_FALSE(set.Insert(MakeEdgeKey(7, -5)));
+  EXPECT_EQ(set.Size(), 100002u);
+  EXPECT_TRUE(set.Contains(MakeEdgeKey(99999, 0)));
+  EXPECT_FALSE(set.Contains(MakeEdgeKey(1, 2)));
 }
 
 }  // namespace

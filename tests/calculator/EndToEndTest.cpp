@@ -10,11 +10,10 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
-#include <gp_Ax2.hxx>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <gp_Ax2.hxx>
 #include <vector>
 
 #include "CalculatorTestSupport.h"
@@ -98,21 +97,23 @@ void ExpectProfile(const CurveResult& profile, double from, double to, double va
       EXPECT_EQ(profile.intervals[i][0], profile.intervals[i - 1][1]) << what << " gap at " << i;
     }
     for (int k = 0; k <= 8; ++k) {
-      const double x = profile.intervals[i][0] + k / 8.0 * (profile.intervals[i][1] - profile.intervals[i][0]);
+      const double x =
+          profile.intervals[i][0] + k / 8.0 * (profile.intervals[i][1] - profile.intervals[i][0]);
       EXPECT_NEAR(EvaluateProfilePiece(profile, i, x), value, slack) << what << " at " << x;
     }
   }
 }
 
 TEST(EndToEndTest, TubeGivesBoreAndOuterRadius) {
-  const TopoDS_Shape tube = BRepAlgoAPI_Cut(Cylinder(kAxis, 5.0, 0.0, 10.0),
-                                            Cylinder(kAxis, 3.0, -1.0, 11.0)).Shape();
+  const TopoDS_Shape tube =
+      BRepAlgoAPI_Cut(Cylinder(kAxis, 5.0, 0.0, 10.0), Cylinder(kAxis, 3.0, -1.0, 11.0)).Shape();
   RevolvedSolidCalculator calculator;
   Profiles profiles;
   ASSERT_TRUE(Calculate(calculator, Tessellate(tube), profiles));
   EXPECT_TRUE(calculator.GetPieceSet()->axisParameters.empty());
   // The bore's facets come within the deflection of the axis; the outer vertices are exact.
-  ExpectProfile(profiles.internal, 0.0, 10.0, 3.0 - kDeflection / 2, kDeflection / 2 + kTolerance, "internal");
+  ExpectProfile(profiles.internal, 0.0, 10.0, 3.0 - kDeflection / 2, kDeflection / 2 + kTolerance,
+                "internal");
   ExpectProfile(profiles.external, 0.0, 10.0, 5.0, kTolerance, "external");
 }
 
@@ -145,10 +146,12 @@ TEST(EndToEndTest, TwoSolidsApartGiveAGapInBothProfiles) {
     int gaps = 0;
     for (int i = 0; i < profile->pieceCount; ++i) {
       const double x0 = profile->intervals[i][0], x1 = profile->intervals[i][1];
-      EXPECT_TRUE(x1 <= 4.0 + 1e-3 || x0 >= 6.0 - 1e-3) << "piece across the gap " << x0 << ".." << x1;
+      EXPECT_TRUE(x1 <= 4.0 + 1e-3 || x0 >= 6.0 - 1e-3)
+          << "piece across the gap " << x0 << ".." << x1;
       if (i > 0 && x0 - profile->intervals[i - 1][1] > 1.9) ++gaps;
       const double expected = x1 <= 5.0 ? (internal ? 2.0 : 3.0) : (internal ? 0.0 : 2.5);
-      EXPECT_NEAR(EvaluateProfilePiece(*profile, i, 0.5 * (x0 + x1)), expected, 2 * kDeflection + kTolerance);
+      EXPECT_NEAR(EvaluateProfilePiece(*profile, i, 0.5 * (x0 + x1)), expected,
+                  2 * kDeflection + kTolerance);
     }
     EXPECT_EQ(gaps, 1);
   }
@@ -190,7 +193,8 @@ TEST(EndToEndTest, MovedAndRotatedInputGivesTheSameProfiles) {
   profilesOf(movedPart, offset, rotation[2], moved);
   ASSERT_EQ(plain.size(), moved.size());
   ASSERT_GT(plain.size(), 100u);
-  for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_NEAR(moved[i], plain[i], 2 * kTolerance) << i;
+  for (std::size_t i = 0; i < plain.size(); ++i)
+    EXPECT_NEAR(moved[i], plain[i], 2 * kTolerance) << i;
 }
 
 TEST(EndToEndTest, PolylineInPlaneThroughTheAxisGivesItsOwnDistance) {

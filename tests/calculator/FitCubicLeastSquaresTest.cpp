@@ -1,18 +1,22 @@
-#include "FitCubicLeastSquares.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "FitCubicLeastSquares.h"
+
 namespace {
 
 TEST(FitCubicLeastSquaresTest, ReproducesACubicFromAnySamplePositions) {
-  const CubicPiece truth{2.0, 6.0, Point<double, 1>(1.0), Point<double, 1>(-2.0),
-                         Point<double, 1>(3.0), Point<double, 1>(0.5)};
+  const CubicPiece truth{2.0,
+                         6.0,
+                         Point<double, 1>(1.0),
+                         Point<double, 1>(-2.0),
+                         Point<double, 1>(3.0),
+                         Point<double, 1>(0.5)};
   const std::vector<std::vector<double>> layouts = {
       {2.0, 2.5, 3.0, 3.5, 4.0, 4.5, 5.0, 5.5, 6.0},  // even
       {2.0, 2.1, 2.9, 3.0, 4.4, 5.2, 5.9, 6.0},       // uneven
-      {2.0, 3.0, 5.0, 6.0},                            // two inner samples
+      {2.0, 3.0, 5.0, 6.0},                           // two inner samples
   };
   for (const std::vector<double>& xs : layouts) {
     std::vector<Point<double, 1>> fs;

@@ -1,8 +1,8 @@
-#include "IntersectLineTriangle.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "IntersectLineTriangle.h"
 
 namespace {
 
@@ -18,12 +18,9 @@ TEST(IntersectLineTriangleTest, HitTable) {
     bool hit;
   };
   const std::vector<Row> rows = {
-      {"interior", {0.5, 0.5, -3}, true},
-      {"corner", {0, 0, -3}, true},
-      {"edge point", {1, 0, -3}, true},
-      {"hypotenuse point", {1, 1, -3}, true},
-      {"outside", {1.5, 1.5, -3}, false},
-      {"outside below", {-0.1, 0.5, -3}, false},
+      {"interior", {0.5, 0.5, -3}, true}, {"corner", {0, 0, -3}, true},
+      {"edge point", {1, 0, -3}, true},   {"hypotenuse point", {1, 1, -3}, true},
+      {"outside", {1.5, 1.5, -3}, false}, {"outside below", {-0.1, 0.5, -3}, false},
   };
   for (const Row& row : rows) {
     double t = -1.0;

@@ -1,5 +1,3 @@
-#include "IntervalTree.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "CalculatorConstants.h"
+#include "IntervalTree.h"
 
 namespace {
 
@@ -18,7 +17,9 @@ IntervalTree MakeTree(double a, double b, const std::vector<HyperbolicPiece>& pi
   return tree;
 }
 
-HyperbolicPiece Constant(double t0, double t1, double d) { return HyperbolicPiece{t0, t1, d, 0, 0}; }
+HyperbolicPiece Constant(double t0, double t1, double d) {
+  return HyperbolicPiece{t0, t1, d, 0, 0};
+}
 
 // Brute force over all pieces: the plain answer the tree must give.
 Point<double, 2> Scan(const std::vector<HyperbolicPiece>& pieces, double x) {
@@ -35,13 +36,47 @@ TEST(IntervalTreeTest, LevelOfLengthTable) {
   IntervalTree tree;
   tree.SetDomain(0.0, 8.0);
   const std::vector<std::pair<double, int>> rows = {
-      {8.0, 0}, {5.0, 0}, {4.0, 1}, {3.0, 1}, {2.0, 2}, {1.0, 3}, {0.5, 4},
-      {8.0 / 1024, 10}, {8.0 / (1 << 20), 20}, {1e-12, 20}, {0.0, 20},
+      {8.0, 0},    {5.0, 0},         {4.0, 1},
+      {3.0, 1},    {2.0, 2},         {1.0, 3},
+      {0.5, 4},    {8.0 / 1024, 10}, {8.0 / (1 << 20), 20},
+      {1e-12, 20}, {0.0, 20},
   };
   for (const auto& row : rows) EXPECT_EQ(tree.LevelOfLength(row.first), row.second) << row.first;
   tree.SetDomain(3.0, 3.0);  // a domain of length 0: every piece on level 20
   EXPECT_EQ(tree.LevelOfLength(0.0), 20);
   EXPECT_EQ(tree.LevelOfLength(1.0), 0);
+}
+
+TEST(IntervalTreeTest, LevelOfLengthEqualsTheHalvingLoop) {
+  // The halving loop itself, against the tree's exponent arithmetic, on values around powers
+  // of two, tiny, huge, zero, negative and non-finite lengths and domains.
+  const auto loop = [](double D, double length) {
+    int level = 0;
+    while (D >= 2.0 * length && level < 20) {
+      D *= 0.5;
+      ++level;
+    }
+    return level;
+  };
+  std::vector<double> lengths = {0.0,       -0.0,  -1.0, 1e-320,   1e-300,
+                                 0x1p-1000, 1e300, NAN,  INFINITY, -INFINITY};
+  std::vector<double> domains = {0.0, 1.0, 3.0, 100.0, 1e-3, 1e-280, 1e280, -2.0, INFINITY};
+  for (int e = -30; e <= 4; ++e)
+    for (double m : {1.0, 1.5, 0.75}) {
+      const double value = std::ldexp(m, e);
+      lengths.insert(lengths.end(),
+                     {value, std::nextafter(value, 0.0), std::nextafter(value, 1e9)});
+    }
+  std::mt19937 random(2);
+  std::uniform_real_distribution<double> exponent(-25.0, 3.0);
+  for (int i = 0; i < 20000; ++i) lengths.push_back(std::pow(2.0, exponent(random)) * 3.0);
+  for (double D : domains) {
+    IntervalTree tree;
+    tree.SetDomain(1.0, 1.0 + D);
+    const double actual = (1.0 + D) - 1.0;  // the domain length the tree computes
+    for (double length : lengths)
+      ASSERT_EQ(tree.LevelOfLength(length), loop(actual, length)) << D << " " << length;
+  }
 }
 
 TEST(IntervalTreeTest, NumberOfLevelsTable) {
@@ -66,7 +101,8 @@ TEST(IntervalTreeTest, NumberOfLevelsTable) {
       // W* = 100 / 2^20: no L below 20 is within 1.3 W*, so L = 20 is taken untested.
       {"points", points, 20},
   };
-  for (const Row& row : rows) EXPECT_EQ(MakeTree(0, 8, row.pieces).maxLevel, row.maxLevel) << row.what;
+  for (const Row& row : rows)
+    EXPECT_EQ(MakeTree(0, 8, row.pieces).maxLevel, row.maxLevel) << row.what;
 }
 
 TEST(IntervalTreeTest, EmptyTreeAnswersNoMaterial) {
@@ -99,13 +135,13 @@ TEST(IntervalTreeTest, BoundaryCellsAndQueriesAtEnds) {
     double min, max;  // squared
   };
   const std::vector<Row> rows = {
-      {3.0, 1.0, 169.0},   // t0 of [3, 4] and of its filler (cell 3; filler [2, 3] is not seen)
-      {3.75, 1.0, 169.0},  // inside all three pieces of cell 3
-      {4.0, 4.0, 196.0},   // t1 of [3, 4]: the query lands in cell 4, which does not hold it
-      {4.5, 4.0, 196.0},   // t1 of [3.5, 4.5], in cell 4
-      {5.0, 225.0, 225.0}, // cell 5 only: filler [4, 5] is not seen
-      {0.0, 100.0, 100.0}, // x = a: first cell
-      {8.0, 289.0, 289.0}, // x = b: last cell
+      {3.0, 1.0, 169.0},    // t0 of [3, 4] and of its filler (cell 3; filler [2, 3] is not seen)
+      {3.75, 1.0, 169.0},   // inside all three pieces of cell 3
+      {4.0, 4.0, 196.0},    // t1 of [3, 4]: the query lands in cell 4, which does not hold it
+      {4.5, 4.0, 196.0},    // t1 of [3.5, 4.5], in cell 4
+      {5.0, 225.0, 225.0},  // cell 5 only: filler [4, 5] is not seen
+      {0.0, 100.0, 100.0},  // x = a: first cell
+      {8.0, 289.0, 289.0},  // x = b: last cell
   };
   for (const Row& row : rows) {
     const Point<double, 2> q = tree.Query(row.x);
@@ -121,6 +157,43 @@ TEST(IntervalTreeTest, PieceStartingExactlyAtTheDomainEndIsStoredNowhere) {
   EXPECT_EQ(tree.maxLevel, 2);
   EXPECT_EQ(tree.StoredCount(), 1u);
   EXPECT_EQ(tree.Query(8.0)[1], 1.0);
+}
+
+TEST(IntervalTreeTest, CellScanEqualsThePlainLoopAlsoWithNaN) {
+  // Cells of 0 to 40 pieces (whole vector steps and remainders); some cells hold a piece whose
+  // squared distance is NaN, which the plain loop lets through in its own way.
+  std::mt19937 random(9);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int count = 0; count <= 40; ++count) {
+    for (int withNaN = 0; withNaN < 2; ++withNaN) {
+      std::vector<double> t0(count), t1(count), d(count), x0(count), k(count);
+      for (int j = 0; j < count; ++j) {
+        t0[j] = unit(random);
+        t1[j] = t0[j] + unit(random);
+        d[j] = unit(random);
+        x0[j] = unit(random);
+        k[j] = unit(random);
+      }
+      if (withNaN && count > 0) d[count / 2] = NAN, t0[count / 2] = 0.0, t1[count / 2] = 2.0;
+      const IntervalTreeCell<double> cell{count,    t0.data(), t1.data(),
+                                          d.data(), x0.data(), k.data()};
+      for (double x : {0.1, 0.5, 0.9, 1.3}) {
+        double minimum = kNoPieceRadiusSquared, maximum = 0.0;
+        for (int j = 0; j < count; ++j) {
+          if (t0[j] > x || x > t1[j]) continue;
+          const double across = (x - x0[j]) * k[j];
+          const double r2 = d[j] * d[j] + across * across;
+          if (!(r2 > minimum)) minimum = r2;
+          if (!(maximum > r2)) maximum = r2;
+        }
+        const Point<double, 2> scanned = cell.MinMaxAt(x);
+        EXPECT_TRUE(scanned[0] == minimum || (std::isnan(scanned[0]) && std::isnan(minimum)))
+            << count << " " << withNaN << " " << x;
+        EXPECT_TRUE(scanned[1] == maximum || (std::isnan(scanned[1]) && std::isnan(maximum)))
+            << count << " " << withNaN << " " << x;
+      }
+    }
+  }
 }
 
 TEST(IntervalTreeTest, CellScanSkipsPiecesNotContainingX) {

@@ -1,9 +1,9 @@
-#include "MakeOrthonormalFrame.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "MakeOrthonormalFrame.h"
 
 namespace {
 

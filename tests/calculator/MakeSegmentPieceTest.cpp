@@ -1,9 +1,9 @@
-#include "MakeSegmentPiece.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "MakeSegmentPiece.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "MakeTrianglePiece.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "MakeTrianglePiece.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "Point.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "Point.h"
 
 namespace {
 

@@ -32,7 +32,8 @@ std::vector<double> AxisIntervals(const TriangleMesh& mesh, double step = 0.1) {
 void ExpectIntervals(const std::vector<double>& actual, const std::vector<double>& expected,
                      const char* what) {
   ASSERT_EQ(actual.size(), expected.size()) << what;
-  for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-12) << what << " #" << i;
+  for (std::size_t i = 0; i < actual.size(); ++i)
+    EXPECT_NEAR(actual[i], expected[i], 1e-12) << what << " #" << i;
 }
 
 TEST(RevolvedSolidCalculatorDomainTest, DomainOfTheUsedPoints) {
@@ -89,7 +90,7 @@ TEST(RevolvedSolidCalculatorDomainTest, AxisIntervalTable) {
 
 TEST(RevolvedSolidCalculatorDomainTest, UndecidableIntersectionLogsAndTakesTheWholeDomain) {
   TriangleMesh inward = MakeBox(P3(-1, -1, 2), P3(1, 1, 5));
-  inward.Flip();  // the first hit leaves: depth -1
+  inward.Flip();      // the first hit leaves: depth -1
   TriangleMesh open;  // one big triangle across the axis: every probe sees one hit
   open.xyz = {-10, -10, 1, 10, -10, 3, 0, 10, 2};
   open.indices = {0, 1, 2};

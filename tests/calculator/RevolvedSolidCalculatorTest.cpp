@@ -1,5 +1,3 @@
-#include "RevolvedSolidCalculator.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "CalculatorTestSupport.h"
+#include "RevolvedSolidCalculator.h"
 #include "TimingRegistry.h"
 
 namespace {
@@ -84,10 +83,13 @@ TEST(RevolvedSolidCalculatorTest, FailureConditionsTable) {
       {"reset", [](RevolvedSolidCalculator& c) { c.Reset(); }, true, true},
       {"tolerance unset", [](RevolvedSolidCalculator& c) { c.SetTolerance(kNaN); }, true, false},
       {"minStep unset", [](RevolvedSolidCalculator& c) { c.SetMinStep(kNaN); }, true, false},
-      {"axis unset", [](RevolvedSolidCalculator& c) { c.SetAxis(kNaN, 0, 0, 0, 0, 1); }, true, true},
+      {"axis unset", [](RevolvedSolidCalculator& c) { c.SetAxis(kNaN, 0, 0, 0, 0, 1); }, true,
+       true},
       {"step unset", [](RevolvedSolidCalculator& c) { c.SetStepSize(kNaN); }, true, true},
-      {"direction length 1.00001", [](RevolvedSolidCalculator& c) { c.SetAxis(0, 0, 0, 0, 0, 1.00001); }, true, true},
-      {"direction length 1.0000005", [](RevolvedSolidCalculator& c) { c.SetAxis(0, 0, 0, 0, 0, 1.0000005); }, false, false},
+      {"direction length 1.00001",
+       [](RevolvedSolidCalculator& c) { c.SetAxis(0, 0, 0, 0, 0, 1.00001); }, true, true},
+      {"direction length 1.0000005",
+       [](RevolvedSolidCalculator& c) { c.SetAxis(0, 0, 0, 0, 0, 1.0000005); }, false, false},
       // Values that would hang or break the calculation are refused as well.
       {"step 0", [](RevolvedSolidCalculator& c) { c.SetStepSize(0.0); }, true, true},
       {"negative step", [](RevolvedSolidCalculator& c) { c.SetStepSize(-0.1); }, true, true},
@@ -97,29 +99,50 @@ TEST(RevolvedSolidCalculatorTest, FailureConditionsTable) {
       // Axial positions near 1e15 are resolved to about 0.1; the fit needs steps above
       // 1e15 * 2^-40 (about 909), the grid does not.
       {"minStep below the position resolution",
-       [](RevolvedSolidCalculator& c) { c.SetAxis(0, 0, -1e15, 0, 0, 1); c.SetStepSize(1000); c.SetMinStep(100); },
+       [](RevolvedSolidCalculator& c) {
+         c.SetAxis(0, 0, -1e15, 0, 0, 1);
+         c.SetStepSize(1000);
+         c.SetMinStep(100);
+       },
        true, false},
       {"step below the position resolution",
-       [](RevolvedSolidCalculator& c) { c.SetAxis(0, 0, -1e15, 0, 0, 1); c.SetStepSize(100); c.SetMinStep(1000); },
+       [](RevolvedSolidCalculator& c) {
+         c.SetAxis(0, 0, -1e15, 0, 0, 1);
+         c.SetStepSize(100);
+         c.SetMinStep(1000);
+       },
        true, false},
-      {"NaN direction component", [](RevolvedSolidCalculator& c) { c.SetAxis(0, 0, 0, kNaN, 0, 1); }, true, true},
-      {"infinite origin component", [](RevolvedSolidCalculator& c) { c.SetAxis(0, kInf, 0, 0, 0, 1); }, true, true},
+      {"NaN direction component",
+       [](RevolvedSolidCalculator& c) { c.SetAxis(0, 0, 0, kNaN, 0, 1); }, true, true},
+      {"infinite origin component",
+       [](RevolvedSolidCalculator& c) { c.SetAxis(0, kInf, 0, 0, 0, 1); }, true, true},
       {"triangle index outside its call",
        [&](RevolvedSolidCalculator& c) { c.AddTriangles(xyz, 3, outside, 1); }, true, true},
       {"negative triangle index",
        [&](RevolvedSolidCalculator& c) { c.AddTriangles(xyz, 3, negative, 1); }, true, true},
       {"triangles without points",
        [&](RevolvedSolidCalculator& c) { c.AddTriangles(xyz, -3, outside, 1); }, true, true},
-      {"null point array", [](RevolvedSolidCalculator& c) { c.AddPolyline(nullptr, 2); }, true, true},
-      {"null index array",
-       [&](RevolvedSolidCalculator& c) { c.AddTriangles(xyz, 3, nullptr, 1); }, true, true},
+      {"null point array", [](RevolvedSolidCalculator& c) { c.AddPolyline(nullptr, 2); }, true,
+       true},
+      {"null index array", [&](RevolvedSolidCalculator& c) { c.AddTriangles(xyz, 3, nullptr, 1); },
+       true, true},
       {"non-finite used point",
-       [](RevolvedSolidCalculator& c) { const double p[] = {0, 0, 0, 1, kNaN, 1}; c.AddPolyline(p, 2); },
+       [](RevolvedSolidCalculator& c) {
+         const double p[] = {0, 0, 0, 1, kNaN, 1};
+         c.AddPolyline(p, 2);
+       },
        true, true},
       {"non-finite unused point is ignored",
-       [](RevolvedSolidCalculator& c) { const double p[] = {0, kInf, 0}; c.AddPolyline(p, 1); },
+       [](RevolvedSolidCalculator& c) {
+         const double p[] = {0, kInf, 0};
+         c.AddPolyline(p, 1);
+       },
        false, false},
-      {"a slice count beyond int", [](RevolvedSolidCalculator& c) { c.SetStepSize(2.0 / 3e9); c.SetMinStep(0.1); },
+      {"a slice count beyond int",
+       [](RevolvedSolidCalculator& c) {
+         c.SetStepSize(2.0 / 3e9);
+         c.SetMinStep(0.1);
+       },
        true, true},
   };
   for (const Row& row : rows) {
@@ -224,10 +247,10 @@ TEST(RevolvedSolidCalculatorTest, SuccessfulCurveCalculationRecordsEveryStep) {
   std::unique_ptr<RevolvedSolidCalculator> calculator = ReadyCalculator();
   CurveResult a, b;
   ASSERT_TRUE(calculator->CalculateCurves(&a, &b));
-  for (const char* name : {"RevolvedSolidCalculateCurves", "r0_DomainIntervalComputation",
-                           "r1_AxisSolidIntersection", "r2_ConstructHyperbolicPieces",
-                           "r3_ProfileCalculateCurves", "CalculateGrid", "r3a_InitGrid",
-                           "r3b_ProcessPieces", "r3c_DistanceSqrt"})
+  for (const char* name :
+       {"RevolvedSolidCalculateCurves", "r0_DomainIntervalComputation", "r1_AxisSolidIntersection",
+        "r2_ConstructHyperbolicPieces", "r3_ProfileCalculateCurves", "CalculateGrid",
+        "r3a_InitGrid", "r3b_ProcessPieces", "r3c_DistanceSqrt"})
     EXPECT_EQ(GetTimingRegistry().GetEntries().count(name), 1u) << name;
 }
 

@@ -1,5 +1,3 @@
-#include "TimingRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 
 #include "ScopedTimer.h"
 #include "Stopwatch.h"
+#include "TimingRegistry.h"
 #include "TraceLevel.h"
 
 namespace {

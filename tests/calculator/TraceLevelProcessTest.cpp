@@ -27,7 +27,7 @@ int ExpectedLevel() {
   return value == nullptr ? INT_MIN : std::atoi(value);
 }
 
-#define REQUIRE_EXPECTED_LEVEL()                                                        \
+#define REQUIRE_EXPECTED_LEVEL() \
   if (ExpectedLevel() == INT_MIN) GTEST_SKIP() << "run through CTest, which sets the level"
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -61,7 +61,8 @@ std::vector<std::string> ExpectedLines(int level) {
   }
   if (progress) {
     lines.push_back(R"(Ideal average number of segments processed: \d+\.\d{3})");
-    lines.push_back(R"(Accepted \[0\.\.\d+\] levels with amount of work: \d+\.\d{3}  \(increase = \d+\.\d{3}\))");
+    lines.push_back(
+        R"(Accepted \[0\.\.\d+\] levels with amount of work: \d+\.\d{3}  \(increase = \d+\.\d{3}\))");
     lines.push_back(R"(Number of pieces increased from \d+ to \d+ due to cell boundaries)");
     lines.push_back(R"(Finished building interval tree )" + kSeconds);
     lines.push_back(R"(Final number of slices evaluated is \d+)");
@@ -109,8 +110,8 @@ TEST(TraceLevelProcessTest, LogLinesFollowTheTraceLevel) {
 TEST(TraceLevelProcessTest, ErrorLineIsWrittenAtEveryLevel) {
   REQUIRE_EXPECTED_LEVEL();
   RevolvedSolidCalculator calculator;
-  calculator_test::TriangleMesh inward = calculator_test::MakeBox(Point<double, 3>(-1, -1, 0),
-                                                                  Point<double, 3>(1, 1, 2));
+  calculator_test::TriangleMesh inward =
+      calculator_test::MakeBox(Point<double, 3>(-1, -1, 0), Point<double, 3>(1, 1, 2));
   inward.Flip();
   inward.AddTo(calculator);
   calculator_test::SetUpZAxis(calculator, 0.1, 0.001, 0.0005);

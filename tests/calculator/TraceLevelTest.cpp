@@ -1,11 +1,11 @@
-#include "TraceLevel.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "TraceLevel.h"
 
 namespace {
 
@@ -35,8 +35,9 @@ TEST(TraceLevelTest, ReadTraceLevelConvertsAsAtoi) {
     int level;
   };
   const std::vector<Row> rows = {
-      {nullptr, -1}, {"", -1},        {"3", 3},    {"  4", 4},   {"7x", 7},
-      {"abc", 0},    {"-2", -2},      {"+5", 5},   {"99999999999", 2147483647},
+      {nullptr, -1}, {"", -1},  {"3", 3},
+      {"  4", 4},    {"7x", 7}, {"abc", 0},
+      {"-2", -2},    {"+5", 5}, {"99999999999", 2147483647},
   };
   for (const Row& row : rows) {
     if (row.value == nullptr) {

@@ -1,10 +1,9 @@
-#include "TraceLog.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "CalculatorTestSupport.h"
+#include "TraceLog.h"
 
 namespace {
 
