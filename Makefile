@@ -6,7 +6,8 @@ CMAKE_FLAGS ?=
 
 DEB_PACKAGES := cmake g++ make \
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev \
-  libocct-data-exchange-dev libtbb-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libocct-data-exchange-dev libtbb-dev libgtest-dev libgmock-dev libbenchmark-dev \
+  librsvg2-bin libxml2-utils
 
 .PHONY: all deps configure build test demo bench sanitize clean
 

@@ -1,16 +1,23 @@
 #!/bin/sh
-# `make demo`: runs the bundled example script with the script runner and the
-# plug-in built in the build folder $1 (default: build).
+# `make demo`: the rotational contour of the bundled turned part, computed by the
+# plug-in built in the build folder $1 (default: build) through the script runner.
+# The script and the part are copied to $1/demo, where the contour is written as
+# .brep and as an .svg picture.
 set -eu
 build="${1:-build}"
 here="$(cd "$(dirname "$0")" && pwd)"
 orvant="$build/tools/orvant/orvant"
-script="$here/planar-frame.orv"
 if [ ! -x "$orvant" ]; then
   echo "run-demo.sh: no script runner at $orvant; build first (make)" >&2
   exit 2
 fi
-echo "== The script examples/planar-frame.orv:"
-sed 's/^/  | /' "$script"
-echo "== orvant run examples/planar-frame.orv prints:"
-"$orvant" run "$script"
+out="$(cd "$build" && pwd)/demo"
+mkdir -p "$out"
+cp "$here/turned-part.orv" "$here/turned-part.brep" "$out/"
+echo "== The script examples/turned-part.orv:"
+sed 's/^/  | /' "$here/turned-part.orv"
+echo "== orvant run turned-part.orv (in $out) prints:"
+"$orvant" run "$out/turned-part.orv"
+echo "== The contour was written to:"
+echo "  $out/turned-part-contour.brep"
+echo "  $out/turned-part-contour.svg"

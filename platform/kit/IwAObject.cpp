@@ -21,3 +21,20 @@ bool IwAObject::RemoveAttribute(uint32_t id) {
     }
     return false;
 }
+
+void IwAObject::AddDerivedAttributes(const IwAObject& source) {
+    // Copies first: `source` may be this object, whose list the additions change.
+    std::vector<std::unique_ptr<IwAttribute>> copies;
+    for (const auto& a : source.m_attributes) {
+        IwAttribute* copy = a->CopyForDerived();
+        if (copy != nullptr) copies.emplace_back(copy);
+    }
+    for (auto& copy : copies) {
+        IwAttribute* existing = FindAttribute(copy->GetAttributeID());
+        if (existing != nullptr) {
+            existing->MergeForDerived(*copy);
+        } else {
+            m_attributes.push_back(std::move(copy));
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "IwCopyBrepMap.h"
 #include "IwEdge.h"
 #include "IwEdgeuse.h"
 #include "IwFace.h"
@@ -25,7 +26,10 @@ T* NewIn(IwContext* context, Args&&... args) {
 
 IwBrep::IwBrep() : m_occt(std::make_unique<IwBrepOcct>()) {}
 
-IwBrep::IwBrep(const IwBrep& other)
+IwBrep::IwBrep(const IwBrep& other) : IwBrep(other, nullptr, nullptr, 0) {}
+
+IwBrep::IwBrep(const IwBrep& other, IwCopyBrepMap* originalToCopy, IwCopyBrepMap* copyToOriginal,
+               int copyAttributes)
     : IwSAGObject(other),
       m_deferTopologyCleanup(other.m_deferTopologyCleanup),
       m_topologyContext(other.TopologyContext()),
@@ -36,6 +40,8 @@ IwBrep::IwBrep(const IwBrep& other)
     std::unordered_map<const IwVertex*, IwVertex*> vertexCopy;
     std::unordered_map<const IwEdge*, IwEdge*> edgeCopy;
     std::unordered_map<const IwEdgeuse*, IwEdgeuse*> useCopy;
+    // Every copied element after its original, for the maps and the attributes.
+    std::vector<std::pair<const IwTopology*, IwTopology*>> copied;
     auto copyVertex = [&](const IwVertex* v) {
         IwVertex* c = context != nullptr
                           ? new (*context) IwVertex(this, std::make_unique<IwVertexOcct>(*v->m_occt), v->m_point)
@@ -66,6 +72,7 @@ IwBrep::IwBrep(const IwBrep& other)
             IwFace* face = context != nullptr ? new (*context) IwFace(this, std::make_unique<IwFaceOcct>(*f->m_occt))
                                               : new IwFace(this, std::make_unique<IwFaceOcct>(*f->m_occt));
             m_faces.push_back(face);
+            copied.emplace_back(f, face);
             face->m_loopsEdited = f->m_loopsEdited;
             if (f->m_surface != nullptr) face->m_surface = NewIn<IwSurface>(context, *f->m_surface);
             for (const IwLoop* l : f->m_loops) {
@@ -73,7 +80,9 @@ IwBrep::IwBrep(const IwBrep& other)
                                    ? new (*context) IwLoop(face, l->m_outer, std::make_unique<IwLoopOcct>(*l->m_occt))
                                    : new IwLoop(face, l->m_outer, std::make_unique<IwLoopOcct>(*l->m_occt));
                 face->m_loops.push_back(loop);
+                copied.emplace_back(l, loop);
                 loop->m_loopuse = context != nullptr ? new (*context) IwLoopuse(loop) : new IwLoopuse(loop);
+                copied.emplace_back(l->m_loopuse, loop->m_loopuse);
                 for (const IwEdgeuse* u : l->m_loopuse->m_edgeuses) {
                     IwEdge* edge = edgeCopy.at(u->m_edge);
                     IwEdgeuse* use = context != nullptr
@@ -81,6 +90,7 @@ IwBrep::IwBrep(const IwBrep& other)
                                          : new IwEdgeuse(loop->m_loopuse, edge, u->m_sameSense);
                     loop->m_loopuse->m_edgeuses.push_back(use);
                     useCopy[u] = use;
+                    copied.emplace_back(u, use);
                 }
             }
         }
@@ -89,7 +99,18 @@ IwBrep::IwBrep(const IwBrep& other)
             entry.second->m_edgeuses.clear();
             for (const IwEdgeuse* u : entry.first->m_edgeuses) entry.second->m_edgeuses.push_back(useCopy.at(u));
         }
+        for (const auto& entry : edgeCopy) copied.emplace_back(entry.first, entry.second);
+        for (const auto& entry : vertexCopy) copied.emplace_back(entry.first, entry.second);
+        if (originalToCopy != nullptr) originalToCopy->RemoveAll();
+        if (copyToOriginal != nullptr) copyToOriginal->RemoveAll();
+        for (const auto& entry : copied) {
+            if (originalToCopy != nullptr) originalToCopy->Add(entry.first, entry.second);
+            if (copyToOriginal != nullptr) copyToOriginal->Add(entry.second, const_cast<IwTopology*>(entry.first));
+            if (copyAttributes != 0) entry.second->AddDerivedAttributes(*entry.first);
+        }
     } catch (...) {
+        if (originalToCopy != nullptr) originalToCopy->RemoveAll();
+        if (copyToOriginal != nullptr) copyToOriginal->RemoveAll();
         DeleteAll();
         throw;
     }

@@ -30,6 +30,7 @@
 #include "IwLoopuse.h"
 #include "IwSurface.h"
 #include "IwVertex.h"
+#include "OcctLineage.h"
 #include "OcctTopologyData.h"
 
 namespace {
@@ -92,12 +93,41 @@ const TopoDS_Face& OcctBrepBridge::FaceOf(const IwFace& face) { return face.m_oc
 
 TopoDS_Shape OcctBrepBridge::EdgeOf(const IwEdge& edge) { return edge.m_occt->edge; }
 
+TopoDS_Shape OcctBrepBridge::VertexOf(const IwVertex& vertex) { return vertex.m_occt->vertex; }
+
+void OcctBrepBridge::SwapTopology(IwBrep& target, IwBrep& fresh) {
+    std::swap(target.m_faces, fresh.m_faces);
+    std::swap(target.m_edges, fresh.m_edges);
+    std::swap(target.m_vertices, fresh.m_vertices);
+    std::swap(target.m_deadEdges, fresh.m_deadEdges);
+    std::swap(target.m_deadVertices, fresh.m_deadVertices);
+    std::swap(target.m_occt, fresh.m_occt);
+    // Loops, loop uses and edge uses reach their B-rep through faces and edges.
+    for (IwBrep* b : {&target, &fresh}) {
+        for (IwFace* f : b->m_faces) f->m_brep = b;
+        for (IwEdge* e : b->m_edges) e->m_brep = b;
+        for (IwEdge* e : b->m_deadEdges) e->m_brep = b;
+        for (IwVertex* v : b->m_vertices) v->m_brep = b;
+        for (IwVertex* v : b->m_deadVertices) v->m_brep = b;
+    }
+}
+
 Handle(Geom_Curve) OcctBrepBridge::EdgeCurve(const TopoDS_Edge& edge, double& first, double& last) {
     Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
     if (curve.IsNull() || curve->IsPeriodic()) return curve;
     first = std::max(first, curve->FirstParameter());
     last = std::min(last, curve->LastParameter());
     return curve;
+}
+
+bool OcctBrepBridge::RebuildInPlace(IwBrep& brep, const TopoDS_Shape& shape, const OcctLineage* lineage) {
+    IwContext* context = brep.TopologyContext();
+    if (context == nullptr) return false;
+    std::unique_ptr<IwBrep> fresh(BrepFromShape(*context, shape));
+    if (fresh == nullptr) return false;
+    if (lineage != nullptr) lineage->CarryTo(*fresh);
+    SwapTopology(brep, *fresh);
+    return true;  // `fresh` now frees the old topology
 }
 
 IwBrep* OcctBrepBridge::BrepFromShape(IwContext& context, const TopoDS_Shape& shape) {

@@ -1,20 +1,29 @@
-// The bundled demo (`make demo`: examples/run-demo.sh with the build folder) runs
-// and prints the frame of the example's slot outline.
+// The bundled demo (`make demo`: examples/run-demo.sh with the build folder) computes
+// the rotational contour of the example's turned part and writes it as .brep and .svg.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-#include <string>
-#include <vector>
+#include <BRepBndLib.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Shape.hxx>
 
-#include "OrvantProcess.h"
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
-TEST(Demo, RunsTheBundledExample)
+TEST(Demo, WritesTheContourOfTheTurnedPart)
 {
+    const std::filesystem::path out = std::filesystem::path(BUILD_DIR) / "demo";
+    std::filesystem::remove_all(out);
     const std::string command = std::string("sh '") + DEMO_SCRIPT + "' '" + BUILD_DIR + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -25,22 +34,37 @@ TEST(Demo, RunsTheBundledExample)
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
 
+    // Two results, each the id of a new curve array.
     const std::string marker = "prints:\n";
     const std::size_t printed = output.find(marker);
     ASSERT_NE(printed, std::string::npos) << output;
-    const std::vector<double> numbers = orvanttest::NumbersIn(output.substr(printed + marker.size()));
-    // The entity type, then two frames of the plane (-2x + 2y + z) / 3 = 50 / 3.
-    ASSERT_EQ(numbers.size(), 19u) << output;
-    EXPECT_EQ(numbers[0], 2.0);
-    for (int frame = 0; frame < 2; ++frame) {
-        const double* o = &numbers[1 + 9 * frame];
-        EXPECT_NEAR((-2 * o[0] + 2 * o[1] + o[2]) / 3, 50.0 / 3, 1e-9);
-        for (int axis = 1; axis <= 2; ++axis) {
-            const double* a = o + 3 * axis;
-            EXPECT_NEAR(-2 * a[0] + 2 * a[1] + a[2], 0.0, 1e-9);
-            EXPECT_NEAR(std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]), 1.0, 1e-9);
-        }
-    }
+    const std::string results = output.substr(printed + marker.size(), output.find("== The contour") - printed -
+                                                                          marker.size());
+    EXPECT_EQ(std::count(results.begin(), results.end(), '#'), 2) << output;
+
+    // The contour spans the part: x from 0 to 75 along the axis, y from 0 to the cone's
+    // largest radius of 18.
+    TopoDS_Shape contour;
+    BRep_Builder builder;
+    ASSERT_TRUE(BRepTools::Read(contour, (out / "turned-part-contour.brep").string().c_str(), builder));
+    int edges = 0;
+    for (TopExp_Explorer e(contour, TopAbs_EDGE); e.More(); e.Next()) ++edges;
+    EXPECT_GT(edges, 10);
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(contour, box, false, false);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    EXPECT_NEAR(x0, 0.0, 0.05);
+    EXPECT_NEAR(x1, 75.0, 0.05);
+    EXPECT_NEAR(y0, 0.0, 0.05);
+    EXPECT_NEAR(y1, 18.0, 0.05);
+    EXPECT_NEAR(z0, 0.0, 1e-6);  // the box keeps the edges' tolerance
+    EXPECT_NEAR(z1, 0.0, 1e-6);
+
+    std::ifstream in(out / "turned-part-contour.svg");
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
 }
 
 }  // namespace

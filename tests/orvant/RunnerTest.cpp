@@ -1,5 +1,7 @@
 // The script runner's syntax, built-ins, output format, errors and exit statuses,
 // run as a user runs it: `orvant run SCRIPT` in a separate process.
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -154,6 +156,30 @@ TEST(Runner, SavesBrepsAndCurveArraysAndReadsThemBack)
     EXPECT_NEAR(frame[8], 0.0, 1e-9);
 }
 
+TEST(Runner, SavesAPictureOfACurveArray)
+{
+    TempFolder folder;
+    WriteBox(folder.Path() / "box.brep");
+    WriteEdges(folder.Path() / "square.brep",
+               PolygonEdges({gp_Pnt(0, 0, 2), gp_Pnt(10, 0, 2), gp_Pnt(10, 5, 2), gp_Pnt(0, 5, 2)}));
+    const RunResult saved = RunScript(folder, "save(load(\"square.brep\"), \"square.SVG\")\nprint(1)\n");
+    ASSERT_EQ(saved.exitStatus, 0) << saved.err;
+    std::ifstream in(folder.Path() / "square.SVG");
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    // One polyline per curve of the array.
+    std::size_t polylines = 0;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1))
+        ++polylines;
+    EXPECT_EQ(polylines, 4u) << svg;
+
+    const RunResult refused = RunScript(folder, "save(load(\"box.brep\"), \"box.svg\")\n");
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_NE(refused.err.find("curve array only"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "box.svg"));
+}
+
 TEST(Runner, FileErrorsEndWithExitStatusTwo)
 {
     TempFolder folder;
@@ -186,7 +212,7 @@ TEST(Runner, CommandLine)
 {
     TempFolder folder;
     const std::string script = folder.Write("s.orv", "print(category(-1))\n").string();
-    const std::string usage = "usage: orvant run SCRIPT [--plugin PATH] [--modeling-tolerance T]\n";
+    const std::string usage = "usage: orvant run SCRIPT [--plugin PATH] [--modeling-tolerance T] [--display-deflection D]\n";
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -206,6 +232,13 @@ TEST(Runner, CommandLine)
          "orvant: --modeling-tolerance needs a positive number, not \"0\"\n" + usage},
         {"tolerance negative", {"run", "--modeling-tolerance", "-1e-3", script}, 2, "",
          "orvant: --modeling-tolerance needs a positive number, not \"-1e-3\"\n" + usage},
+        {"deflection negative", {"run", script, "--display-deflection", "-0.1"}, 2, "",
+         "orvant: --display-deflection needs a number of 0 or more, not \"-0.1\"\n" + usage},
+        {"deflection given twice", {"run", script, "--display-deflection", "0", "--display-deflection", "0.1"}, 2,
+         "", "orvant: --display-deflection given twice\n" + usage},
+        {"deflection below the host's smallest", {"run", script, "--display-deflection", "1e-300"}, 2, "",
+         "orvant: --display-deflection: "},
+        {"deflection automatic", {"run", script, "--display-deflection", "0"}, 0, "\"Sarnet_Functions\"\n", ""},
         {"missing script", {"run", (folder.Path() / "none.orv").string()}, 2, "", "orvant: cannot read the script"},
         {"script is a folder", {"run", folder.Path().string()}, 2, "", "orvant: cannot read the script"},
         {"missing plug-in", {"run", script, "--plugin", (folder.Path() / "none.so").string()}, 2, "",

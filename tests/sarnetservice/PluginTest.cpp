@@ -167,7 +167,6 @@ TEST(Plugin, DispatcherChecksReadsAndReachesEveryHandler)
     const AllMemb lcs = Arr({Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0)});
     // The frame handler is the one that works already; any error of its own will do.
     const std::string kAnyServiceError = "service: ... [sarnet]";
-    const auto notYet = [](const char* name) { return std::string("service: ") + name + " is not available yet [sarnet]"; };
     struct Row {
         const char* what;
         std::int32_t id;
@@ -175,30 +174,34 @@ TEST(Plugin, DispatcherChecksReadsAndReachesEveryHandler)
         std::string outcome;
     };
     const std::vector<Row> rows = {
-        {"contour, six arguments", 0, {Id(1), Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Num(0.5), Num(0.01)},
-         notYet("ZOKH_GetRotationalContour")},
-        {"contour of entities, eight", 1,
+        {"contour of no entity, six arguments", 0, {Id(1), Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Num(0.5), Num(0.01)},
+         "service: Entity not found [sarnet]"},
+        {"contour of no entities, eight", 1,
          {Arr({Id(1)}), Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Num(0.5), Num(0.01), Num(7), Num(0.1)},
-         notYet("ZOKH_GetRotationalContour")},
+         "service: Entity not found [sarnet]"},
+        {"contour of an empty array", 1, {Arr({}), Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Num(0.5), Num(0.01)},
+         "returns VOID"},
         {"contour, five", 0, {Id(1), Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Num(0.5)},
          "error: Wrong number of arguments: 5 given, 6 to 8 expected"},
-        {"lines and arcs", 2, {Id(4), Num(0.1), lcs}, notYet("ZOKH_ConvertToLineAndArcs")},
-        {"lines and arcs revolved", 3, {Id(4), Num(0.1), lcs, Num(1), Num(0), Num(0)},
-         notYet("ZOKH_ConvertToLineAndArcs")},
+        {"lines and arcs of no entity", 2, {Id(4), Num(0.1), lcs}, "service: Not a curves array [sarnet]"},
+        {"lines and arcs revolved of no entity", 3, {Id(4), Num(0.1), lcs, Num(1), Num(0), Num(0)},
+         "service: Not a curves array [sarnet]"},
         {"lines and arcs with an lcs that is no array reaches the handler", 2, {Id(4), Num(0.1), Num(1)},
-         notYet("ZOKH_ConvertToLineAndArcs")},
+         "error: Uninitialized MemberPTR"},
         {"frame reaches its handler, which refuses an unknown id", 4, {Id(7)}, kAnyServiceError},
         {"frame, three", 4, {Id(7), Num(0), Num(0)}, "error: Wrong number of arguments: 3 given, 1 to 2 expected"},
         {"frame of a number", 4, {Num(7)}, "error: Type error: Id expected but Real given"},
-        {"detect hole", 5, {Id(9), Arr({Num(1)})}, notYet("ZOKH_DetectHoleInBrep")},
+        {"detect hole of no entity", 5, {Id(9), Arr({Num(1)})}, "returns VOID"},
         {"detect hole, faces no array", 5, {Id(9), Num(1)}, "error: Type error: Array expected but Real given"},
-        {"remove hole", 6, {Id(9), Arr({})}, notYet("ZOKH_RemoveHoleInBrep")},
-        {"duplicates", 7, {Arr({Id(1)}), Arr({Pt(0, 0, 0), Pt(0, 0, 1)})}, notYet("ZOKH_DetectRevolveDuplicate")},
+        {"remove hole of no entity", 6, {Id(9), Arr({})}, "returns VOID"},
+        {"duplicates of no entity", 7, {Arr({Id(1)}), Arr({Pt(0, 0, 0), Pt(0, 0, 1)})},
+         "service: Entity not found at index 0 [sarnet]"},
+        {"duplicates of nothing", 7, {Arr({}), Arr({Pt(0, 0, 0), Pt(0, 0, 1)})}, "returns Array[Array[], Array[]]"},
         {"duplicates without an axis", 7, {Arr({Id(1)})},
          "error: Wrong number of arguments: 1 given, exactly 2 expected"},
-        {"bisect", 8, {Id(3), Num(17), Arr({}), Str("a"), Str("b")}, notYet("ZOKH_BisectAndRebuild")},
-        {"blind", 9, {Id(3), Arr({})}, notYet("ZOKH_CreateBlindFeature")},
-        {"through", 10, {Id(3), Arr({}), Arr({})}, notYet("ZOKH_CreateThroughFeature")},
+        {"bisect of no entity", 8, {Id(3), Num(17), Arr({}), Str("a"), Str("b")}, "returns Array[]"},
+        {"blind of no entity", 9, {Id(3), Arr({})}, "returns Array[]"},
+        {"through with empty loops", 10, {Id(3), Arr({}), Arr({})}, "returns Array[]"},
         {"through, two", 10, {Id(3), Arr({})}, "error: Wrong number of arguments: 2 given, exactly 3 expected"},
         {"id 11", 11, {}, "returns VOID"},
         {"id -2", -2, {Num(1)}, "returns VOID"},

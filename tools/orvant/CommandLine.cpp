@@ -16,7 +16,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     bool haveScript = false;
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--plugin" || argument == "--modeling-tolerance") {
+        if (argument == "--plugin" || argument == "--modeling-tolerance" || argument == "--display-deflection") {
             if (i + 1 >= argc) {
                 errorText = argument + " needs a value";
                 return std::nullopt;
@@ -28,19 +28,23 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                     return std::nullopt;
                 }
                 line.plugin = value;
-            } else {
-                char* end = nullptr;
-                errno = 0;
-                const double tolerance = std::strtod(value.c_str(), &end);
-                if (line.modelingTolerance || value.empty() || *end != '\0' || errno == ERANGE ||
-                    !std::isfinite(tolerance) || tolerance <= 0.0) {
-                    errorText = line.modelingTolerance ? "--modeling-tolerance given twice"
-                                                       : "--modeling-tolerance needs a positive number, not \"" +
-                                                             value + "\"";
-                    return std::nullopt;
-                }
-                line.modelingTolerance = tolerance;
+                continue;
             }
+            const bool tolerance = argument == "--modeling-tolerance";
+            std::optional<double>& target = tolerance ? line.modelingTolerance : line.displayDeflection;
+            char* end = nullptr;
+            errno = 0;
+            const double number = std::strtod(value.c_str(), &end);
+            const bool valid = !value.empty() && *end == '\0' && errno != ERANGE && std::isfinite(number) &&
+                               (tolerance ? number > 0.0 : number >= 0.0);
+            if (target || !valid) {
+                errorText = target ? argument + " given twice"
+                                   : argument + (tolerance ? " needs a positive number, not \""
+                                                           : " needs a number of 0 or more, not \"") +
+                                         value + "\"";
+                return std::nullopt;
+            }
+            target = number;
         } else if (argument.size() > 1 && argument[0] == '-') {
             errorText = "unknown option \"" + argument + "\"";
             return std::nullopt;

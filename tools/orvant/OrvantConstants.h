@@ -15,6 +15,7 @@ constexpr int kMaxExpressionDepth = 200;
 // The function id of the platform's category-name query.
 constexpr int kCategoryNameQuery = -1;
 
-constexpr const char* kUsage = "usage: orvant run SCRIPT [--plugin PATH] [--modeling-tolerance T]";
+constexpr const char* kUsage =
+    "usage: orvant run SCRIPT [--plugin PATH] [--modeling-tolerance T] [--display-deflection D]";
 
 }  // namespace orvant

@@ -1,12 +1,15 @@
 #include "ScriptInterpreter.h"
 
+#include <cctype>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
 #include "AId.h"
 #include "ArrayMem.h"
 #include "CADEntity.h"
+#include "CurveSvgWriter.h"
 #include "BrepElementIdAdministration.h"
 #include "IwBrep.h"
 #include "IwCurve.h"
@@ -27,6 +30,20 @@ namespace orvant {
 
 using Orvant::AllMemb;
 using Orvant::CADEntity;
+
+namespace {
+
+// A path whose extension is ".svg", in any case: `save` draws a picture there.
+bool IsSvgPath(const std::string& path)
+{
+    const std::string extension = std::filesystem::path(path).extension().string();
+    if (extension.size() != 4) return false;
+    std::string lower;
+    for (char c : extension) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == ".svg";
+}
+
+}  // namespace
 
 ScriptInterpreter::ScriptInterpreter(const RecordingRegistry& registry, std::filesystem::path baseFolder,
                                      std::ostream& out)
@@ -216,11 +233,15 @@ AllMemb ScriptInterpreter::Save(const Arguments& args)
     const std::string path = Resolve(TextArgument("save", args[1])).string();
     std::string errorText;
     IwStatus status = IW_ERR_BAD_ARGUMENT;
-    if (const auto* brep = dynamic_cast<const IwBrep*>(entity.GetKernelEntity()))
+    const bool picture = IsSvgPath(path);
+    if (const auto* brep = dynamic_cast<const IwBrep*>(entity.GetKernelEntity())) {
+        if (picture) Fail("save: a picture (.svg) can be drawn of a curve array only, not of B-rep #" +
+                          std::to_string(entity.GetNumber()));
         status = IwWriteBrepFile(*brep, path, errorText);
-    else if (const auto* curves = dynamic_cast<const IwTA<IwCurve*>*>(entity.GetKernelEntity()))
-        status = IwWriteCurvesFile(*curves, path, errorText);
-    else
+    } else if (const auto* curves = dynamic_cast<const IwTA<IwCurve*>*>(entity.GetKernelEntity())) {
+        status = picture ? Orvant::WriteCurvesSvg(*curves, path, errorText)
+                         : IwWriteCurvesFile(*curves, path, errorText);
+    } else
         Fail("save: entity #" + std::to_string(entity.GetNumber()) + " is neither a B-rep nor a curve array");
     if (status != IW_SUCCESS)
         FailFile(errorText.empty() ? "Cannot write \"" + path + "\"" : errorText);

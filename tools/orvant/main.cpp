@@ -14,6 +14,7 @@
 
 #include "CADEntity.h"
 #include "CommandLine.h"
+#include "DisplayMeshes.h"
 #include "OrvantConstants.h"
 #include "PluginLibrary.h"
 #include "ScriptErrors.h"
@@ -80,6 +81,14 @@ int Run(int argc, const char* const* argv)
 
     if (line->modelingTolerance)
         Orvant::Utilities::SetModelingBrepTolerance(*line->modelingTolerance);
+    if (line->displayDeflection) {
+        try {
+            Orvant::DisplayMeshes::SetDisplayDeflection(*line->displayDeflection);
+        } catch (const std::string& message) {
+            std::cerr << "orvant: --display-deflection: " << message << '\n';
+            return kExitUsageError;
+        }
+    }
 
     PluginLibrary plugin;
     if (!plugin.Load(line->plugin ? *line->plugin : DefaultPluginPath(), errorText)) {

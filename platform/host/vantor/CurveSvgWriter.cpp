@@ -169,18 +169,26 @@ IwAxis2Placement PlaneOfPoints(const std::vector<std::vector<IwVector3d>>& polyl
     normal.Unitize();
     normal = Positive(normal);
 
-    int least = 0;
-    for (int i = 1; i < 3; ++i)
-        if (std::fabs(normal[i]) < std::fabs(normal[least]) - 1e-12)
-            least = i;
-    IwVector3d world(0.0, 0.0, 0.0);
-    world[least] = 1.0;
-    IwVector3d u = world - normal * world.Dot(normal);
-    u.Unitize();
-    u = Positive(u);
-    IwVector3d v = normal.Cross(u);
-    v.Unitize();
-    v = Positive(v);
+    // Up is the world's Z where the plane stands upright enough to show it; a plane
+    // near the XY plane is seen from above, with X to the right.
+    IwVector3d u;
+    IwVector3d v;
+    const IwVector3d z(0.0, 0.0, 1.0);
+    if (std::fabs(normal.Dot(z)) < kSvgUprightLimit) {
+        v = z - normal * normal.Dot(z);
+        v.Unitize();
+        u = v.Cross(normal);
+        u.Unitize();
+        u = Positive(u);
+    } else {
+        const IwVector3d x(1.0, 0.0, 0.0);
+        u = x - normal * normal.Dot(x);
+        u.Unitize();
+        u = Positive(u);
+        v = normal.Cross(u);
+        v.Unitize();
+        v = Positive(v);
+    }
     IwAxis2Placement plane;
     const IwVector3d origin(0.0, 0.0, 0.0);
     plane.SetCanonical(origin, u, v);

@@ -3,7 +3,9 @@
 #include <unordered_set>
 #include <utility>
 
+#include "BrepReferenceInterface.h"
 #include "ElementIdAttribute.h"
+#include "GraphElementDescriptorsAttribute.h"
 #include "IwBrep.h"
 #include "IwCurve.h"
 #include "IwEdge.h"
@@ -212,6 +214,12 @@ void EntityDatabase::RefreshElementIds(CADEntity& entity)
         if (current.count(old) == 0)
             m_elements.erase(old);
     m_elementsOfEntity[entity.m_number] = std::move(ids);
+    if (brep != nullptr) {
+        // The host's other per-edge records, and its reference interface once it
+        // holds a B-rep.
+        GraphElementDescriptorsAttribute::AttachToEdges(*brep);
+        BrepReferenceInterface::GetInstance(true);
+    }
 }
 
 void EntityDatabase::ForgetElementIds(std::int64_t number)

@@ -51,6 +51,22 @@ public:
     // over the part of the span inside the interval. 0 changes nothing.
     IwStatus InsertKnots(ULONG knotsPerSpan, const IwExtent1d* interval = nullptr);
 
+    // Maps the parameter linearly so that the natural interval becomes
+    // [newMin, newMax] (finite, newMin < newMax); the shape stays. An arc
+    // (IwCircle) keeps its angle parametrisation: IW_ERR_BAD_ARGUMENT. On failure
+    // the curve is unchanged.
+    IwStatus ScaleKnotVector(double newMin, double newMax);
+
+    // Reparametrises the curve by arc length: afterwards the natural interval is
+    // [0, L], L the curve's length, and the parameter of a point is the length of
+    // the curve from the start to it. A polynomial curve of degree 1 (a line, a
+    // polyline) keeps its control points and is exact; any other curve is replaced
+    // by a polynomial B-spline within 1e-7 of it (ends exact). An arc (IwCircle)
+    // keeps its angle parametrisation: IW_ERR_BAD_ARGUMENT. A curve of no length,
+    // or one the approximation cannot follow, answers IW_ERR_GENERIC. On failure
+    // the curve is unchanged.
+    IwStatus ReparametrizeWithArcLength();
+
     // IwCurve
     IwStatus Copy(IwContext& context, IwCurve*& copy) const override;
     bool IsKindOf(IwTypeId type) const override;

@@ -8,6 +8,7 @@
 #include "IwTA.h"
 #include "IwVector3d.h"
 
+class IwCopyBrepMap;
 class IwEdge;
 class IwFace;
 class IwLoop;
@@ -47,6 +48,12 @@ public:
     // uses, edges and vertices). Attributes and marks are not copied. The copy's
     // topology lives in the copy's context (the original's when the copy has none).
     IwBrep(const IwBrep& other);
+    // The same copy, and more: `originalToCopy`, when given, is emptied and receives
+    // for every face, loop, loop use, edge use, edge and vertex of `other` its copy;
+    // `copyToOriginal`, when given, the other way round. `copyAttributes` non-zero puts
+    // on every copied element the travelling attributes of its original
+    // (IwAObject::AddDerivedAttributes); 0 copies none, as the plain copy does.
+    IwBrep(const IwBrep& other, IwCopyBrepMap* originalToCopy, IwCopyBrepMap* copyToOriginal, int copyAttributes);
     IwBrep& operator=(const IwBrep&) = delete;
     ~IwBrep() override;
 
@@ -87,6 +94,23 @@ public:
     // with IW_ERR_BAD_ARGUMENT, changing nothing, when an entry is null or not a face
     // of this B-rep.
     IwStatus RemoveFaces(const IwTA<IwFace*>& faces);
+
+    // Removes the edges and vertices that are only topological, that carry no shape
+    // of their own: an edge between two faces that lie on the same surface (the two
+    // faces become one), and a vertex where just two edges of one curve meet (the two
+    // edges become one). Open CASCADE's ShapeUpgrade_UnifySameDomain does the work;
+    // seams, edges on the border of an open sheet and edges where three or more faces
+    // meet stay. `keepEdges` and `keepVertices`, when given, list elements that stay
+    // in any case (null entries and elements of another B-rep are ignored).
+    // When nothing is removable the B-rep is left as it is and every pointer into it
+    // stays valid. Otherwise the B-rep is rebuilt in place: the IwBrep object and its
+    // own attributes stay, but every face, loop, edge and vertex is a new element
+    // (pointers to the old ones dangle, whatever m_deferTopologyCleanup says) and
+    // carries the travelling attributes (IwAttribute::CopyForDerived) of the elements
+    // it came from; the order is derived anew from the rebuilt shape.
+    // IW_SUCCESS, also when nothing was removed; IW_ERR_GENERIC, changing nothing,
+    // when Open CASCADE fails.
+    IwStatus RemoveTopologicalEdgesAndVertices(const IwTA<IwEdge*>* keepEdges, const IwTA<IwVertex*>* keepVertices);
 
 private:
     friend class OcctBrepBridge;

@@ -2,6 +2,7 @@
 #include "IwAObject.h"
 #include "IwAxis2Placement.h"
 #include "IwExtent.h"
+#include "IwSolution.h"
 #include "IwStatus.h"
 #include "IwTA.h"
 #include "IwVector3d.h"
@@ -55,6 +56,34 @@ public:
 
     // The point at parameter t (Evaluate without derivatives).
     IwStatus EvaluatePoint(double t, IwVector3d& point) const;
+
+    // The point (results[0]) and the first `numDerivatives` (0 to 3) derivatives of
+    // the curve with respect to its arc length at parameter t (results[1..]): the
+    // unit tangent, the curvature vector (length 1 / radius, 0 on a straight
+    // piece) and its derivative. They do not depend on how the curve is
+    // parametrised, except that the tangent follows the parameter's direction.
+    // `fromLeft` as for Evaluate; t must lie within the natural interval. A point
+    // where the curve stands still (first derivative of length below 1e-100)
+    // answers IW_ERR_GENERIC; more than 3 derivatives IW_ERR_BAD_ARGUMENT.
+    IwStatus EvaluateGeometric(double t, ULONG numDerivatives, bool fromLeft, IwVector3d* results) const;
+
+    // The places where this curve over `interval` and `other` over
+    // `otherInterval` come within `tolerance` (>= 0; 0 means rounding only) of each
+    // other. `solutions` is replaced by one solution per place, in increasing
+    // parameter on this curve: each crossing or touching point, and every end of
+    // either interval that lies within the tolerance of the other curve, so that
+    // where the curves run together over a stretch the ends of that stretch are
+    // reported. Places closer than the tolerance on both curves are one solution
+    // (the one of smallest distance), and so are neighbouring points of a touch
+    // between which the curves stay within the tolerance. Where the curves merely
+    // pass near each other several times without meeting, only the nearest pass of
+    // every pair of knot spans is found (a pair of spans whose search gives no
+    // answer adds nothing beyond the ends). `options` is reserved and must be 0.
+    // IW_ERR_BAD_ARGUMENT for an interval outside a natural interval, a bad
+    // tolerance or an invalid curve; IW_ERR_GENERIC when the geometry kernel fails.
+    IwStatus GlobalCurveIntersect(const IwExtent1d& interval, const IwCurve& other,
+                                  const IwExtent1d& otherInterval, double tolerance,
+                                  IwSolutionArray& solutions, ULONG options = 0) const;
 
     // The points at the two ends of the natural interval and, when asked, their
     // parameters.

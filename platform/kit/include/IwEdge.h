@@ -32,6 +32,14 @@ public:
     // The faces that use the edge, each once, in the order of its uses. `edgeuses`,
     // when given, receives every use in radial order.
     IwStatus GetFaces(IwTA<IwFace*>& faces, IwTA<IwEdgeuse*>* edgeuses = nullptr) const;
+    // The faces that use the edge, each once, ordered around the edge: the first is
+    // the face of the first use that runs along the edge's direction (IsSameSense; the
+    // first use when none does), the others follow by the angle through which one
+    // turns about the edge's direction (right-hand rule), at the middle of the edge,
+    // from that face to them. For a manifold edge of an outward-oriented solid: the
+    // face on whose boundary the edge runs forward, then the face across it. An edge
+    // without uses answers no face.
+    IwStatus GetFacesOrdered(IwTA<IwFace*>& faces) const;
     // The uses of the edge in radial order; with `face`, only that face's uses (two
     // for a seam). `faces`, when given, receives the face of each use listed.
     IwStatus GetEdgeuses(IwTA<IwEdgeuse*>& edgeuses, const IwFace* face = nullptr,

@@ -17,6 +17,11 @@ constexpr IwStatus IW_ERR_NOT_CONVERGED = 1003;
 constexpr IwStatus IW_ERR_SINGULAR = 1010;
 // Points that were expected to lie in a plane do not.
 constexpr IwStatus IW_ERR_POINTS_SCATTERED = 1021;
+// A loop of edges along which a B-rep is split does not separate it: one of its
+// edges has no face on one of the two sides (IwFeatureExecutive).
+constexpr IwStatus IW_ERR_LOOP_NOT_SEPARATING = 1040;
+// A loop that a planar face must close does not lie in one plane.
+constexpr IwStatus IW_ERR_LOOP_NOT_PLANAR = 1041;
 // Memory could not be allocated.
 constexpr IwStatus IW_ERR_OUT_OF_MEMORY = 1030;
 

@@ -97,3 +97,16 @@ constexpr int kMaxDegree = 25;
 constexpr double kMinBiarcWeight = 1e-9;
 
 }  // namespace kit
+
+namespace kit {
+
+// Accuracy of the arc-length reparametrisation of a curve: Open CASCADE's confusion
+// distance, like every other approximation of the kit.
+constexpr double kArcLengthTolerance = 1e-7;
+
+// Half the side of the natural UV domain of a plane made from a point and a normal
+// (the largest single-precision value divided by 100): unbounded for any model,
+// finite for callers that take the domain's size.
+constexpr double kUnboundedPlaneHalfSize = 3.4028234663852885e36;
+
+}  // namespace kit

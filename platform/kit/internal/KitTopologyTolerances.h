@@ -13,3 +13,31 @@ constexpr double kMeshAngularDeflection = 0.5;
 constexpr double kMinMeshDeflection = 1e-7;
 
 }  // namespace kit
+
+namespace kit {
+
+// A surface normal dS/du x dS/dv shorter than this fraction of the square of the
+// longer derivative counts as undefined: below it the direction is rounding noise
+// (parallel derivatives, or one that vanishes at a pole or a collapsed patch edge),
+// while even a parametrisation scaled 1e5 times more in one direction than in the
+// other stays far above it.
+constexpr double kDegenerateNormalSine = 1e-12;
+
+// Parametric tolerance for telling whether a parameter sits on a knot of a spline
+// surface, relative to the knot range: the BRep text format keeps 15 digits.
+constexpr double kRelativeKnotParameterTolerance = 1e-12;
+
+}  // namespace kit
+
+namespace kit {
+
+// A loop counts as planar for a planar cap when all its edges lie within this
+// distance (model units) of one plane, or within the largest tolerance of its edges
+// when that is larger: exact CAD geometry stays far below it, a bent loop far above.
+constexpr double kLoopPlanarityTolerance = 1e-6;
+
+// Surfaces of faces around an opening count as one plane when their normals are
+// this close (sine of the angle) and they are kLoopPlanarityTolerance apart at most.
+constexpr double kCoplanarSine = 1e-9;
+
+}  // namespace kit

@@ -11,6 +11,7 @@
 #include "IwContext.h"
 
 class IwBrep;
+class OcctLineage;
 class IwEdge;
 class IwFace;
 class IwVertex;
@@ -37,6 +38,22 @@ public:
     // The Open CASCADE element of a kit element (world placement).
     static const TopoDS_Face& FaceOf(const IwFace& face);
     static TopoDS_Shape EdgeOf(const IwEdge& edge);
+    static TopoDS_Shape VertexOf(const IwVertex& vertex);
+
+    // Gives `target` the whole topology of `fresh` (faces, loops, edges, vertices and
+    // the shape they describe) and `fresh` the old topology of `target`, so that
+    // deleting `fresh` afterwards frees the old elements. The IwBrep objects, their
+    // attributes, contexts and clean-up flags stay where they are. Both must live in
+    // the same topology context.
+    static void SwapTopology(IwBrep& target, IwBrep& fresh);
+
+    // Rebuilds `brep` in place from `shape` (the B-rep made from it by BrepFromShape
+    // takes the place of the old topology, which is freed): the IwBrep object and its
+    // own attributes stay, every element is new. `lineage`, when given, traces the
+    // sub-shapes of `shape` to elements of `brep`, whose travelling attributes the new
+    // elements receive before the old ones go. False, changing nothing, when the
+    // B-rep has no topology context or `shape` gives no B-rep.
+    static bool RebuildInPlace(IwBrep& brep, const TopoDS_Shape& shape, const OcctLineage* lineage);
 
     // The 3D curve of `edge` (world placement) and its range, null for an edge
     // without one. The range is clamped into a bounded curve's own parameter range:

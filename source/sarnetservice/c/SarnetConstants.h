@@ -40,4 +40,10 @@ constexpr std::uint32_t kDllThreadDetach = 3;
 // Source file name that the service's exceptions carry.
 constexpr const char* kSarnetSourceFile = "sarnet";
 
+// "ZOKH_DetectRevolveDuplicate": the kit's frame built from the script's direction
+// must have its Z axis along that direction; a smaller cosine between them means the
+// kit could not use the direction (too short to normalise) and fell back to another
+// frame, which would turn the entities about an axis the script never gave.
+constexpr double kRevolveAxisMinCosine = 1.0 - 1e-9;
+
 }  // namespace Orvant

@@ -1,20 +1,27 @@
 #pragma once
 // The base library of the Orvant platform, all of it: script values and their
-// holders, typed handles, platform points and ids, the function registry and
-// categories, the argument-count check, the service exception and the translator.
+// holders, typed handles, platform points and ids, the graphic data of entities and
+// the drawing, the function registry and categories, the argument-count check, the
+// service exception and the translator.
 #include "AId.h"
 #include "AllMemb.h"
 #include "AllUnknown.h"
 #include "ArrayMem.h"
 #include "CorbelixConstants.h"
+#include "Grundklasse.h"
 #include "MainCategories.h"
 #include "MemberPTR.h"
 #include "Members.h"
 #include "NullableMember.h"
+#include "OVGrMesh.h"
+#include "OVGrObject.h"
+#include "OVGraphicInfo.h"
+#include "OVGraphicPrimitive.h"
 #include "OVId.h"
 #include "OVPoint3d.h"
 #include "OVServiceException.h"
 #include "OVVector3d.h"
+#include "OVZeichnung.h"
 #include "ProcessWide.h"
 #include "Punkt.h"
 #include "Real.h"

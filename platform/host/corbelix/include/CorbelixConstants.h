@@ -15,7 +15,14 @@ constexpr std::int32_t kArray = 5;       // ArrayMem: an ordered list of values
 constexpr std::int32_t kOVId = 101;      // OVId: the numeric id behind an AId
 constexpr std::int32_t kOVPoint3d = 102; // OVPoint3d: the point behind a Punkt
 constexpr std::int32_t kOVVector3d = 103; // OVVector3d: a direction
+constexpr std::int32_t kOVGrObject = 104; // OVGrObject: the graphic object of an entity
 }  // namespace TypeIds
+
+// Kinds of graphic primitive answered by OVGraphicPrimitive::GetType; the numbers
+// are the host's own.
+namespace GraphicTypes {
+constexpr std::int32_t kMesh = 242;  // OVGrMesh: positions and faces
+}  // namespace GraphicTypes
 
 // Name used in error texts for an empty holder (the VOID value of scripts).
 constexpr const char* kVoidName = "VOID";

@@ -21,16 +21,24 @@ constexpr double kSvgLegendHeight = 56.0;
 // most kSvgAngleTolerance (radians) per chord.
 constexpr double kSvgChordFraction = 1e-4;
 constexpr double kSvgAngleTolerance = 0.05;
+// A plane whose normal's cosine with the world Z axis is below this shows world Z
+// upwards (about 25 degrees from upright).
+constexpr double kSvgUprightLimit = 0.9;
 // Below this model extent the curves are taken as one point.
 constexpr double kSvgMinExtent = 1e-12;
 
 // The plane the picture shows `curves` in: the least-squares plane of points of the
-// curves (their polylines). Its X and Y axes are the picture's u (to the right) and
-// v (upwards): u is the world axis least aligned with the plane's normal (X before
-// Y before Z on a tie) projected into the plane, v lies in the plane at right angles
-// to u, and both are turned so that their largest world component is positive (the
-// XY plane shows x to the right and y up). The plane's origin is the world origin's
-// projection, so that u and v of a point are its dot products with the axes.
+// curves (their polylines; a line of points lies in the plane through it nearest the
+// XY plane, a point in the XY plane). Its X and Y axes are the picture's u (to the
+// right) and v (upwards). A plane whose normal is at least kSvgUprightLimit off the
+// world Z axis (in cosine) stands upright: v is the world Z axis projected into it.
+// A plane nearer the XY plane is seen from above: u is the world X axis projected
+// into it. The other axis lies in the plane at right angles, and the axes are turned
+// so that their largest world component is positive (the XY plane shows x to the
+// right and y up, the XZ plane x to the right and z up; a plane may so be seen from
+// behind, which mirrors nothing that matters for a flat picture). The plane's origin
+// is the world origin's projection, so that u and v of a point are its dot products
+// with the axes.
 // IW_ERR_BAD_ARGUMENT (`errorText` naming the curve) for a null curve,
 // IW_ERR_GENERIC for one that cannot be tessellated; no curves give the XY plane.
 IwStatus CurvePicturePlane(const IwTA<IwCurve*>& curves, IwAxis2Placement& plane, std::string& errorText);

@@ -1,0 +1,7 @@
+#include "OVGraphicPrimitive.h"
+
+namespace Orvant {
+
+OVGraphicPrimitive::~OVGraphicPrimitive() = default;
+
+}  // namespace Orvant
