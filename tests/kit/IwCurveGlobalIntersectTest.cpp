@@ -86,8 +86,9 @@ TEST_F(IwCurveGlobalIntersectTest, FindsEveryMeetingPlaceOfLinesAndArcs) {
             << row.name;
         ASSERT_EQ(solutions.GetSize(), row.expected.size()) << row.name;
         ExpectSolutionsConsistent(*a, *b, solutions, row.tolerance, row.name);
-        // A touching point is found only up to the flatness of the distance there.
-        const double placement = row.name == "line touching a circle" ? 1e-2 : 1e-7;
+        // A touching point is found less sharply than a crossing: the distance is
+        // flat there.
+        const double placement = row.name == "line touching a circle" ? 1e-6 : 1e-7;
         for (ULONG i = 0; i < solutions.GetSize(); ++i)
             EXPECT_LT(Distance(solutions.GetAt(i).points[0], row.expected[i]), placement) << row.name << " #" << i;
 
