@@ -191,6 +191,12 @@ Chain Wave()
     return {Spline(points)};
 }
 
+// Three sides of a square above the axis whose middle corner lies `z` off the plane.
+Chain LiftedU(double z)
+{
+    return {Segment({0, 1, 0}, {5, 1, 0}), Segment({5, 1, 0}, {5, 6, z}), Segment({5, 6, z}, {0, 6, 0})};
+}
+
 // Moves every curve of the chain from `plane`'s local coordinates into the world.
 Chain ToWorld(Chain chain, const Plane& plane)
 {
@@ -284,8 +290,12 @@ struct Conversion {
     std::vector<Piece> pieces;
     double deviation = 0.0;  // two-sided, world coordinates
 
-    int Lines() const { return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.line; })); }
-    int Arcs() const { return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.arc; })); }
+    int Lines() const { return Count([](const Piece& p) { return p.line; }); }
+    int Arcs() const { return Count([](const Piece& p) { return p.arc; }); }
+    int Count(bool (*kind)(const Piece&)) const
+    {
+        return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), kind));
+    }
     std::string Summary() const
     {
         std::string text = outcome + ": " + std::to_string(Lines()) + " lines, " + std::to_string(Arcs()) +
@@ -319,9 +329,12 @@ Conversion Convert(Chain local, const Plane& plane, double fitTolerance, std::in
             AId* id = answer != nullptr ? static_cast<Members*>(answer)->GetAsAId(true) : nullptr;
             if (id != nullptr)
                 resultNumber = NumberOf(id->GetId());
-        } catch (...) {
-            conversion.outcome = Outcome(function, Args(AllMemb(input), fitTolerance, plane.Lcs(), options));
-            ADD_FAILURE() << "conversion failed: " << conversion.outcome;
+        } catch (const std::string& text) {
+            ADD_FAILURE() << "conversion failed: " << text;
+            return conversion;
+        } catch (OVServiceException* raw) {
+            const std::unique_ptr<OVServiceException> error(raw);
+            ADD_FAILURE() << "conversion failed: " << error->GetMessage();
             return conversion;
         }
     }
@@ -370,7 +383,6 @@ Conversion Convert(Chain local, const Plane& plane, double fitTolerance, std::in
     EXPECT_LE(conversion.deviation, fitTolerance * (1.0 + kDeviationSlack)) << conversion.Summary();
     // The result is a chain: each curve starts where the one before ends.
     EXPECT_TRUE(IsChainConnected(*output, kExact)) << conversion.Summary();
-    if (std::getenv("LINEARC_VERBOSE")) std::printf("TMPDBG %s\n", conversion.Summary().c_str());
     return conversion;
 }
 
@@ -401,9 +413,6 @@ TEST(ConvertToLineAndArcs, RefusesBadInputWithItsMessage)
     // Lines in the world plane z = 4 along X, so that their lengths are exact.
     const Plane z4{{0.0, 0.0, 4.0}, {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}};
     const auto worldLine = [](double length) { return Chain{Segment({1.0, 2.0, 4.0}, {1.0 + length, 2.0, 4.0})}; };
-    const auto lifted = [](double z) {
-        return Chain{Segment({0, 1, 0}, {5, 1, 0}), Segment({5, 1, 0}, {5, 6, z}), Segment({5, 6, z}, {0, 6, 0})};
-    };
     struct Row {
         const char* what;
         std::int32_t function;
@@ -439,12 +448,20 @@ TEST(ConvertToLineAndArcs, RefusesBadInputWithItsMessage)
         {"one line shorter than fitTolerance, in a plane it does not lie in", kPlain,
          curves([&] { return worldLine(0.1); }, kWorld), 0.25, kUpright.Lcs(),
          "service: Single short line smaller than fitTolerance is not allowed. [sarnet]"},
-        {"an end 0.011 off the plane at fitTolerance 0.1", kPlain, curves([&] { return lifted(0.011); }, kTilted),
+        {"an end 0.011 off the plane at fitTolerance 0.1", kPlain, curves([] { return LiftedU(0.011); }, kTilted),
          0.1, kTilted.Lcs(), "service: Input curves are not in plane [sarnet]"},
-        {"the same, revolved", kRevolved, curves([&] { return lifted(-0.011); }, kTilted), 0.1, kTilted.Lcs(),
+        {"the same, revolved", kRevolved, curves([] { return LiftedU(-0.011); }, kTilted), 0.1, kTilted.Lcs(),
          "service: Input curves are not in plane [sarnet]"},
         {"a chain in another plane", kPlain, square, 0.1, kUpright.Lcs(),
          "service: Input curves are not in plane [sarnet]"},
+        {"fitTolerance 0", kPlain, square, 0.0, kTilted.Lcs(),
+         "service: fitTolerance must be a positive number [sarnet]"},
+        {"negative fitTolerance", kRevolved, square, -0.1, kTilted.Lcs(),
+         "service: fitTolerance must be a positive number [sarnet]"},
+        {"fitTolerance NaN", kPlain, square, nan, kTilted.Lcs(),
+         "service: fitTolerance must be a positive number [sarnet]"},
+        {"infinite fitTolerance", kPlain, square, std::numeric_limits<double>::infinity(), kTilted.Lcs(),
+         "service: fitTolerance must be a positive number [sarnet]"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -469,7 +486,7 @@ TEST(ConvertToLineAndArcs, RefusesBadInputWithItsMessage)
             ASSERT_EQ(CurvesOf(entity), before);
             EXPECT_EQ(std::vector<const IwCurve*>(before->GetData(), before->GetData() + before->GetSize()),
                       curvesBefore);
-            EXPECT_EQ(linearctest::TwoSidedDeviation(samplesBefore, SampleAll(*before, 0.05), 1.0), 0.0);
+            EXPECT_EQ(linearctest::TwoSidedDeviation(samplesBefore, SampleAll(*before, 0.05), 0.1), 0.0);
         }
     }
 }
@@ -538,6 +555,8 @@ TEST(ConvertToLineAndArcs, ConvertsChainsToLinesAndArcsWithinTolerance)
         {"smooth B-spline wave", Wave, 0.01, kPlain, 0, 30, 1, 30},
         {"the wave, revolved", Wave, 0.01, kRevolved, 0, 30, 1, 30},
         {"square", [] { return Polygon({{0, 1, 0}, {4, 1, 0}, {4, 5, 0}, {0, 5, 0}}); }, 0.1, kPlain, 4, 4, 0, 0},
+        {"a corner 0.009 off the plane at fitTolerance 0.1", [] { return LiftedU(0.009); }, 0.1, kPlain, 3, 3, 0, 0},
+        {"the same, revolved", [] { return LiftedU(-0.009); }, 0.1, kRevolved, 3, 3, 0, 0},
     };
     for (const Row& row : rows) {
         for (const Plane* plane : {&kTilted, &kUpright}) {
@@ -620,7 +639,8 @@ TEST(ConvertToLineAndArcs, ArcsKeepToTheRadiusBounds)
                 if (row.maxRadius > 0.0) {
                     EXPECT_LE(p.radius, row.maxRadius) << c.Summary();
                 }
-                exact = exact || (std::fabs(p.radius - 4.9) <= kExact && (p.start - IwVector3d(0, 1, 0)).Length() <= kExact &&
+                exact = exact || (std::fabs(p.radius - 4.9) <= kExact &&
+                                  (p.start - IwVector3d(0, 1, 0)).Length() <= kExact &&
                                   (p.end - IwVector3d(4.9, 5.9, 0)).Length() <= kExact);
             }
             EXPECT_EQ(exact, row.exactArc) << c.Summary();
@@ -685,9 +705,10 @@ TEST(ConvertToLineAndArcs, KeepIdGivesTheInputsIdToTheNewCurves)
             EXPECT_NE(NumberOf(id->GetId()), NumberOf(input));
             ASSERT_EQ(CurvesOf(input), array);
             EXPECT_EQ(array->GetSize(), 60u);
-            EXPECT_EQ(linearctest::TwoSidedDeviation(before, SampleAll(*array, 0.01), 1.0), 0.0);
+            EXPECT_EQ(linearctest::TwoSidedDeviation(before, SampleAll(*array, 0.01), 0.1), 0.0);
         }
-        EXPECT_LE(linearctest::TwoSidedDeviation(before, SampleAll(*converted, 0.01), 1.0), 0.05 * (1 + kDeviationSlack));
+        EXPECT_LE(linearctest::TwoSidedDeviation(before, SampleAll(*converted, 0.01), 0.1),
+                  0.05 * (1.0 + kDeviationSlack));
     }
     // Through the checks of Convert: the counts of entities and kit objects.
     for (const int keepId : {0, 1}) {
@@ -763,7 +784,9 @@ TEST(ConvertToLineAndArcs, SingleShortLineIsOneStraightCurveNoLongerThanTheToler
         {"line of the tolerance's length", [] { return Chain{Segment(0, 0, 0.5, 0)}; }, true},
         {"shorter line", [] { return Chain{Segment(0, 0, 0.1, 0.1)}; }, true},
         {"longer line", [] { return Chain{Segment(0, 0, 0.5000001, 0)}; }, false},
-        {"straight B-spline", [] { return Chain{Spline({{0, 0, 0}, {0.1, 0.05, 0}, {0.2, 0.1, 0}, {0.3, 0.15, 0}, {0.4, 0.2, 0}})}; }, true},
+        {"straight B-spline",
+         [] { return Chain{Spline({{0, 0, 0}, {0.1, 0.05, 0}, {0.2, 0.1, 0}, {0.3, 0.15, 0}, {0.4, 0.2, 0}})}; },
+         true},
         {"short arc", [] { return Chain{Arc(0, 0, 0.1, 0, 90)}; }, false},
         {"two short lines", [] { return Chain{Segment(0, 0, 0.1, 0), Segment(0.1, 0, 0.2, 0)}; }, false},
         {"nothing", [] { return Chain{}; }, false},
@@ -810,18 +833,3 @@ TEST(ConvertToLineAndArcs, AcceptanceCheckTestsArcRadiiAndTheHalfPlane)
 }
 
 }  // namespace
-namespace {
-TEST(ProbeTmp, BadTolerances)
-{
-    if (!std::getenv("LINEARC_PROBE")) return;
-    const double tols[] = {std::atof(std::getenv("LINEARC_PROBE"))};
-    for (double tol : tols) {
-        for (int shape = 0; shape < 3; ++shape) {
-            Chain chain = shape == 0 ? TurnedProfile() : shape == 1 ? Wave() : CirclePolyline(0, 20, 10, 50);
-            const UnknownPTR<OVId> input = CurvesEntity(ToWorld(std::move(chain), kTilted));
-            std::printf("tol %g shape %d: %s\n", tol, shape, Outcome(kPlain, Args(AllMemb(input), tol, kTilted.Lcs(), {})).c_str());
-            std::fflush(stdout);
-        }
-    }
-}
-}

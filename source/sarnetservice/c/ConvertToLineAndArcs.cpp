@@ -4,6 +4,7 @@
 // arcs approximator.
 #include "ConvertToLineAndArcs.h"
 
+#include <cmath>
 #include <memory>
 
 #include "AId.h"
@@ -148,6 +149,10 @@ void ConvertToLineAndArcsZOKH(AllMemb& result, UnknownPTR<OVId> curves, double f
 
     if (IsSingleShortLine(*input, fitTolerance))
         SARNET_FAIL("Single short line smaller than fitTolerance is not allowed.");
+    // No fit is within a tolerance of 0 or less: the subdivision of a curve would
+    // never end. A tolerance that is no number cannot be met either.
+    if (!(fitTolerance > 0.0) || !std::isfinite(fitTolerance))
+        SARNET_FAIL("fitTolerance must be a positive number");
 
     // The entity's own curves stay as they are: all work is done on copies.
     const WorkingCurves localCopies(CopyTransformedCurves(Utilities::m_globalContext, *input, inverse));
