@@ -6,7 +6,6 @@
 #include "BisectionConstants.h"
 #include "BisectionParametrizationGeneratorFactory.h"
 #include "Grundklasse.h"
-#include "HealingSettings.h"
 #include "IwBrep.h"
 #include "IwEdge.h"
 #include "IwFace.h"
@@ -24,13 +23,14 @@ bool Succeeded(const SideResult& side)
     return side.status == kBisectionStatusSuccess;
 }
 
-// Clean-up of one result body: loose edges and vertices go, and a side that was
-// rebuilt is made manifold again.
+// Clean-up of one result body: edges and vertices that carry no shape go, and a side
+// that was rebuilt is repaired with the host's healing settings as they are now.
 std::int32_t FinishSide(IwBrep* body, IwRebuildBrepType type)
 {
     auto status = static_cast<std::int32_t>(body->RemoveTopologicalEdgesAndVertices(nullptr, nullptr));
     if (status == kBisectionStatusSuccess && type != IW_RB_NONE &&
-        Utilities::MakeManifoldBrep(body, false, kDefaultHealingOps, kDefaultManifoldFlags, nullptr) == 0)
+        Utilities::MakeManifoldBrep(body, false, Grundklasse::m_HealingOps, Grundklasse::m_ManifoldFlags, nullptr) ==
+            0)
         status = static_cast<std::int32_t>(kBisectionStatusFailure);
     return status;
 }

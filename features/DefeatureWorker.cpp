@@ -93,12 +93,12 @@ IwFace* FeatureFaceOfSplit(const IwBrep* body, const IwEdge* firstEdge,
     IwBrep* sideB = reference->GetSideBrep(groups, splitFaceId, 0, false);
     if (sideB == nullptr)
         return nullptr;
-    // Side A is the side of F[0], side B the other one (the platform's side flag). The
-    // feature is the smaller side: F[1] marks it when side A is the larger one; equal
-    // areas (and a NaN) keep F[0].
+    // Side A lies away from F[0], on the side of F[1]; side B is the side of F[0] (the
+    // platform's side flag). The feature is the smaller side: F[1] marks it when side
+    // B is the larger one; equal areas (and a NaN) keep F[0].
     const double areaA = getBrepFacesArea(sideA, kSideAreaTolerance);
     const double areaB = getBrepFacesArea(sideB, kSideAreaTolerance);
-    return areaA > areaB ? faces[1] : faces[0];
+    return areaB > areaA ? faces[1] : faces[0];
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "BisectionFixtures.h"
+#include "Grundklasse.h"
 
 namespace {
 
@@ -181,6 +182,56 @@ TEST(BisectionExecutor, AFailingLoopEndsWithTheGeneratorAndAnswersNothing) {
         ASSERT_EQ(executor.GetAttempts().size(), 1u);
         EXPECT_EQ(executor.GetAttempts()[0].bases, std::vector<IwRebuildBrepType>{IW_RB_EXTEND_SURFACE});
     }
+}
+
+// The host's healing settings are read at every repair: with manifold conditions that
+// the repair refuses, every rebuilt side fails, and the subtractive generator goes
+// through all its proposals for the pocket (its rim lies on one face, is planar, and
+// the top face around it is flat), each on a fresh copy. The last attempt's bodies are
+// answered.
+TEST(BisectionExecutor, FailedRepairsWalkThroughEveryProposal) {
+    const WorkingFolder folder(true);
+    struct FlagsGuard {
+        std::uint32_t saved = Orvant::Grundklasse::m_ManifoldFlags;
+        ~FlagsGuard() { Orvant::Grundklasse::m_ManifoldFlags = saved; }
+    } guard;
+    Orvant::Grundklasse::m_ManifoldFlags = 0x80u;  // no such condition: every repair fails
+    PocketCase pocket;
+    AttachDescriptors(*pocket.body.brep);  // as the platform does, so the rim is found in the base
+    const holes::TopologySnapshot before = holes::Snapshot(*pocket.body.brep);
+    IwTA<IwEdge*> rim = TA(pocket.rim);
+    {
+        BisectionExecutor executor(pocket.body.brep);
+        const Bodies bodies(executor.ExtractBlindFeature(pocket.floor, rim, kSubtractiveMode));
+        EXPECT_NE(bodies.base, nullptr);
+        EXPECT_NE(bodies.feature, nullptr);
+        const std::vector<std::pair<IwRebuildBrepType, IwRebuildBrepType>> expected = {
+            {IW_RB_EXTEND_SURFACE, IW_RB_FROM_OTHER_BREP},
+            {IW_RB_EXTEND_SURFACE, IW_RB_FROM_OTHER_BREP},
+            {IW_RB_EXTEND_SURFACE, IW_RB_PLANAR_CAP},
+            {IW_RB_PLANAR_CAP, IW_RB_PLANAR_CAP},
+        };
+        ASSERT_EQ(executor.GetAttempts().size(), expected.size());
+        for (size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_EQ(executor.GetAttempts()[k].bases, std::vector<IwRebuildBrepType>{expected[k].first}) << k;
+            EXPECT_EQ(executor.GetAttempts()[k].features, std::vector<IwRebuildBrepType>{expected[k].second}) << k;
+        }
+    }
+    {
+        // Without rebuild nothing is repaired: the first pass and a rebuild of open
+        // sides succeed as ever.
+        BisectionExecutor executor(pocket.body.brep);
+        const Bodies bodies(executor.Rebuild(pocket.floor, rim, IW_RB_NONE, IW_RB_NONE));
+        EXPECT_NE(bodies.base, nullptr);
+        EXPECT_NE(bodies.feature, nullptr);
+    }
+    Orvant::Grundklasse::m_ManifoldFlags = guard.saved;
+    {
+        BisectionExecutor executor(pocket.body.brep);
+        const Bodies bodies(executor.ExtractBlindFeature(pocket.floor, rim, kSubtractiveMode));
+        EXPECT_EQ(executor.GetAttempts().size(), 1u);
+    }
+    EXPECT_TRUE(holes::Snapshot(*pocket.body.brep) == before);
 }
 
 // With several loops all loop edges form one feature, and only the first entry of

@@ -95,7 +95,7 @@ std::size_t BrepReferenceInterface::GetKeptSideBrepCount() const
 }
 
 IwBrep* BrepReferenceInterface::GetSideBrep(const std::vector<std::vector<std::uint32_t>>& edgeIdGroups,
-                                            std::uint32_t faceId, std::int32_t rebuildType, bool faceSide)
+                                            std::uint32_t faceId, std::int32_t rebuildType, bool farSide)
 {
     if (edgeIdGroups.empty() ||
         (rebuildType != IW_RB_NONE && rebuildType != IW_RB_PLANAR_CAP && rebuildType != IW_RB_EXTEND_SURFACE))
@@ -146,7 +146,7 @@ IwBrep* BrepReferenceInterface::GetSideBrep(const std::vector<std::vector<std::u
         split->faceSide.reset(featureBodies[0]);
         m_split = std::move(split);
     }
-    return faceSide ? m_split->faceSide.get() : m_split->otherSide.get();
+    return farSide ? m_split->otherSide.get() : m_split->faceSide.get();
 }
 
 }  // namespace Orvant

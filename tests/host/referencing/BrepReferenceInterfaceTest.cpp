@@ -45,8 +45,8 @@ protected:
 };
 
 TEST_F(BrepReferenceInterfaceTest, AnswersBothSidesOfOneSplitAndKeepsThem) {
-    IwBrep* pocketSide = interface->GetSideBrep(rim, floorId, 0, true);
-    IwBrep* blockSide = interface->GetSideBrep(rim, floorId, 0, false);
+    IwBrep* pocketSide = interface->GetSideBrep(rim, floorId, 0, false);
+    IwBrep* blockSide = interface->GetSideBrep(rim, floorId, 0, true);
     ASSERT_NE(pocketSide, nullptr);
     ASSERT_NE(blockSide, nullptr);
     EXPECT_EQ(interface->GetKeptSideBrepCount(), 2u);
@@ -57,18 +57,18 @@ TEST_F(BrepReferenceInterfaceTest, AnswersBothSidesOfOneSplitAndKeepsThem) {
     EXPECT_EQ(FactsOf(*blockSide).solids, 0);
     EXPECT_EQ(pocketSide->GetContext(), &Orvant::Utilities::m_globalContext);
     // Asking again answers the same bodies; the entity is untouched.
-    EXPECT_EQ(interface->GetSideBrep(rim, floorId, 0, true), pocketSide);
-    EXPECT_EQ(interface->GetSideBrep(rim, floorId, 0, false), blockSide);
+    EXPECT_EQ(interface->GetSideBrep(rim, floorId, 0, false), pocketSide);
+    EXPECT_EQ(interface->GetSideBrep(rim, floorId, 0, true), blockSide);
     EXPECT_EQ(BrepOfEntity(pocket)->GetNumFaces(), 11u);
 
     // Closed sides for another type replace them.
-    IwBrep* capped = interface->GetSideBrep(rim, floorId, 1, true);
+    IwBrep* capped = interface->GetSideBrep(rim, floorId, 1, false);
     ASSERT_NE(capped, nullptr);
     const Facts facts = FactsOf(*capped);
     EXPECT_TRUE(facts.valid);
     EXPECT_EQ(facts.solids, 1);
     EXPECT_NEAR(facts.volume, kPocketVolume, 1e-6 * kPocketVolume);
-    IwBrep* block = interface->GetSideBrep(rim, floorId, 2, false);
+    IwBrep* block = interface->GetSideBrep(rim, floorId, 2, true);
     ASSERT_NE(block, nullptr);
     EXPECT_NEAR(FactsOf(*block).volume, kBlockVolume, 1e-6 * kBlockVolume);
 
@@ -83,7 +83,7 @@ TEST_F(BrepReferenceInterfaceTest, AThroughHoleSplitsAlongTwoGroups) {
     const std::uint32_t wall = IdOf(CurvedFace(*brep));
     const std::vector<std::vector<std::uint32_t>> rims = {InnerLoopEdgeIds(PlanarFaceAtZ(*brep, 40.0)),
                                                           InnerLoopEdgeIds(PlanarFaceAtZ(*brep, 0.0))};
-    IwBrep* plug = interface->GetSideBrep(rims, wall, 1, true);
+    IwBrep* plug = interface->GetSideBrep(rims, wall, 1, false);
     ASSERT_NE(plug, nullptr);
     EXPECT_NEAR(FactsOf(*plug).volume, kPi * 100.0 * 40.0, 1e-6 * kPi * 100.0 * 40.0);
     // One rim alone does not separate.
@@ -123,11 +123,11 @@ TEST_F(BrepReferenceInterfaceTest, RefusesWhatNamesNoSplit) {
 }
 
 TEST_F(BrepReferenceInterfaceTest, AnEditOfTheEntityIsTakenUp) {
-    ASSERT_NE(interface->GetSideBrep(rim, floorId, 0, true), nullptr);
+    ASSERT_NE(interface->GetSideBrep(rim, floorId, 0, false), nullptr);
     // Taking up an edit that changed nothing: the same ids still name the split.
     Orvant::CADEntity* entity = Orvant::CADEntity::GetFromNumber(pocket);
     entity->NotifyChange(4, 1);
-    IwBrep* again = interface->GetSideBrep(rim, floorId, 0, true);
+    IwBrep* again = interface->GetSideBrep(rim, floorId, 0, false);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetNumFaces(), 5u);
     // An edit that removes the floor: the request names no face any more, and the

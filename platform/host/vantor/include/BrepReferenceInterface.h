@@ -24,8 +24,8 @@ public:
     // together form the loops of one split); `faceId`: element id of a face that marks
     // one side; `rebuildType`: how the side is closed, an IwRebuildBrepType value
     // (0 IW_RB_NONE: left open; 1 planar caps; 2 extended surfaces), applied to both
-    // sides; `faceSide` true answers the side of the face (the faces reachable from it
-    // without crossing a loop edge), false the other side.
+    // sides; `farSide` true answers the side away from the face, false the side of
+    // the face (the faces reachable from it without crossing a loop edge).
     // The split is made by the kit's IwFeatureExecutive on a copy of the entity's
     // B-rep (the entity is not changed); the body lives in the host's kit context
     // (Utilities::m_globalContext) and carries the travelling attributes of the
@@ -41,7 +41,7 @@ public:
     // body. A body stays valid until a call asks for another split, until
     // ReleaseSideBreps, or until the module that made it is unloaded.
     IwBrep* GetSideBrep(const std::vector<std::vector<std::uint32_t>>& edgeIdGroups, std::uint32_t faceId,
-                        std::int32_t rebuildType, bool faceSide);
+                        std::int32_t rebuildType, bool farSide);
 
     // Frees the side bodies kept so far.
     void ReleaseSideBreps();
