@@ -135,8 +135,8 @@ struct RunResult {
 RunResult Classified(const std::vector<ObjectSpec>& specs, PointFinder& finder) {
     std::vector<std::unique_ptr<PointObject>> owned;
     std::vector<PointObject*> objects;
-    for (const ObjectSpec& spec : specs) {
-        owned.push_back(std::make_unique<PointObject>(spec.points, spec.signature));
+    for (const ObjectSpec& object : specs) {
+        owned.push_back(std::make_unique<PointObject>(object.points, object.signature));
         objects.push_back(owned.back().get());
     }
     finder.SetObjects(objects);
@@ -233,9 +233,9 @@ TEST(DuplicateFinderBase, ClassifyTableOfCases) {
             EXPECT_NEAR(result.rotations[k], c.rotations[k], 1e-9) << c.name << " object " << k;
         std::vector<std::vector<IwVector3d>> points;
         bool allSigned = true;
-        for (const ObjectSpec& spec : c.objects) {
-            points.push_back(spec.points);
-            allSigned = allSigned && spec.signature >= 0;
+        for (const ObjectSpec& object : c.objects) {
+            points.push_back(object.points);
+            allSigned = allSigned && object.signature >= 0;
         }
         if (allSigned)
             duplicate_test::ExpectRotationsTurnOntoHeads(finder, points, {0, 0, 0}, {0, 0, 1},

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
 #include <BRepTools.hxx>
+#include <GProp_GProps.hxx>
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
 #include <TopExp_Explorer.hxx>
@@ -13,12 +15,46 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 namespace {
+
+TopoDS_Shape ReadShape(const std::string& path)
+{
+    TopoDS_Shape shape;
+    BRep_Builder builder;
+    EXPECT_TRUE(BRepTools::Read(shape, path.c_str(), builder)) << path;
+    return shape;
+}
+
+int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind)
+{
+    int n = 0;
+    for (TopExp_Explorer e(shape, kind); e.More(); e.Next()) ++n;
+    return n;
+}
+
+// The bundled part is what its generator makes: the same faces and the same volume.
+TEST(Demo, TheBundledPartIsWhatItsGeneratorMakes)
+{
+    const std::filesystem::path made = std::filesystem::temp_directory_path() / "orvant-demo-turned-part.brep";
+    const std::string command = std::string("'") + MAKE_TURNED_PART + "' '" + made.string() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const TopoDS_Shape bundled = ReadShape(DEMO_PART);
+    const TopoDS_Shape fresh = ReadShape(made.string());
+    std::filesystem::remove(made);
+    EXPECT_EQ(Count(fresh, TopAbs_FACE), Count(bundled, TopAbs_FACE));
+    EXPECT_EQ(Count(fresh, TopAbs_EDGE), Count(bundled, TopAbs_EDGE));
+    GProp_GProps a, b;
+    BRepGProp::VolumeProperties(bundled, a);
+    BRepGProp::VolumeProperties(fresh, b);
+    EXPECT_GT(a.Mass(), 0.0);
+    EXPECT_NEAR(a.Mass(), b.Mass(), 1e-9 * a.Mass());
+}
 
 TEST(Demo, WritesTheContourOfTheTurnedPart)
 {

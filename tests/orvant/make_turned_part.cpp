@@ -1,6 +1,6 @@
 // Writes the demo's turned part, a shaft turned about the X axis, as a .brep file:
 //
-//     make_turned_part turned-part.brep
+//     make_turned_part examples/turned-part.brep
 //
 // Its profile (x along the axis, y the radius, millimetres), revolved once about the
 // X axis: a bore of radius 6 and depth 18 from the left end, a chamfer, a collar of
@@ -9,10 +9,8 @@
 // axis from the bore's bottom to the right end, so the contour's inner profile runs
 // at radius 6 along the bore and on the axis after it.
 //
-// Built on its own with Open CASCADE, not by the project's build:
-//
-//     g++ -std=c++17 -I/usr/include/opencascade examples/make_turned_part.cpp -lTKernel -lTKMath
-//         -lTKG3d -lTKBRep -lTKGeomBase -lTKTopAlgo -lTKPrim -o make_turned_part    (one line)
+// Built with the tests (tests/orvant); the demo test checks that the bundled
+// examples/turned-part.brep is what it makes.
 #include <cmath>
 #include <cstdio>
 #include <vector>
