@@ -6,7 +6,9 @@ namespace {
 // The context named by the allocation in progress on this thread. `operator new`
 // sets it and the IwObject base constructor, which runs first in every kit object,
 // takes it over and clears it; so members and bases made later see no context.
-thread_local IwContext* t_pendingContext = nullptr;
+// Initial-exec TLS: the variable lives in the static TLS block from load on, also in
+// a dlopen'ed plug-in, rather than in a block the loader allocates on first use.
+__attribute__((tls_model("initial-exec"))) thread_local IwContext* t_pendingContext = nullptr;
 }  // namespace
 
 IwObject::IwObject() {
