@@ -27,7 +27,7 @@ using holes::kBlockZ;
 using holes::kPi;
 
 // The pocket of holes::BlockWithBlindPocket: 30..70 x 20..40, 15 deep from z = 40.
-constexpr double kPocketVolume = 40.0 * 20.0 * 15.0;
+using solids::kPocketVolume;
 // The plate of the through-hole fixtures: 100 x 60 x 10, the hole 20 x 20 (square) or
 // of radius 10 (round) at (50, 30).
 constexpr double kPlateZ = 10.0;
@@ -82,11 +82,7 @@ inline gp_Pnt MidPoint(const IwEdge& edge) {
     return gp_Pnt(p.x(), p.y(), p.z());
 }
 
-inline std::vector<IwEdge*> Edges(const IwBrep& brep) {
-    IwTA<IwEdge*> list;
-    EXPECT_EQ(brep.GetEdges(list), IW_SUCCESS);
-    return holes::ToVector(list);
-}
+using solids::Edges;
 
 // The edges of `brep` (in its order) whose midpoint lies in the box [lo, hi].
 inline std::vector<IwEdge*> EdgesIn(const IwBrep& brep, const gp_Pnt& lo, const gp_Pnt& hi) {

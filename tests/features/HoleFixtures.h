@@ -10,23 +10,12 @@
 #include <string>
 #include <vector>
 
-#include <BRepAlgoAPI_Cut.hxx>
-#include <BRepBndLib.hxx>
-#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
-#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
-#include <GProp_GProps.hxx>
 #include <ShapeFix_ShapeTolerance.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -34,8 +23,6 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Shell.hxx>
-#include <gp_Ax2.hxx>
 #include <gp_Pnt.hxx>
 #include <gtest/gtest.h>
 
@@ -47,57 +34,32 @@
 #include "IwLoopuse.h"
 #include "IwVertex.h"
 #include "OcctBrepBridge.h"
+#include "SolidFixtures.h"
 
 namespace holes {
 
-constexpr double kPi = 3.14159265358979323846;
-
-// The block that every solid below is cut from: 100 x 60 x 40 with a corner at the
-// origin.
-constexpr double kBlockX = 100.0;
-constexpr double kBlockY = 60.0;
-constexpr double kBlockZ = 40.0;
-constexpr double kBlockVolume = kBlockX * kBlockY * kBlockZ;
-constexpr double kHoleRadius = 10.0;
+using solids::kBlockVolume;
+using solids::kBlockX;
+using solids::kBlockY;
+using solids::kBlockZ;
+using solids::kFlatTolerance;
+using solids::kHoleRadius;
+using solids::kPi;
 // Relative slack for volumes computed by Open CASCADE from exact solids.
 constexpr double kVolumeRelTolerance = 1e-7;
-// How far a face may stray from a block plane and still count as lying on it.
-constexpr double kFlatTolerance = 1e-6;
 
-inline TopoDS_Shape Block() { return BRepPrimAPI_MakeBox(kBlockX, kBlockY, kBlockZ).Shape(); }
-
-inline TopoDS_Shape Cut(const TopoDS_Shape& from, const TopoDS_Shape& tool) {
-    BRepAlgoAPI_Cut cut(from, tool);
-    EXPECT_TRUE(cut.IsDone());
-    return cut.Shape();
-}
-
-// A round hole through the block along Z at (x, y): its one wall (with a seam) meets
-// the top and the bottom face on inner loops.
-inline TopoDS_Shape CylinderTool(double x, double y, double z0, double z1, double r = kHoleRadius) {
-    return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, z0), gp::DZ()), r, z1 - z0).Shape();
-}
-inline TopoDS_Shape BlockWithThroughHole() { return Cut(Block(), CylinderTool(50, 30, -5, kBlockZ + 5)); }
-
-// A square hole 20 x 20 through the block: four planar walls.
-inline TopoDS_Shape BlockWithSquareHole() {
-    return Cut(Block(), BRepPrimAPI_MakeBox(gp_Pnt(40, 20, -5), gp_Pnt(60, 40, kBlockZ + 5)).Shape());
-}
-
-// A pocket 40 x 20, 15 deep, in the top face: four walls and a floor; the top face
-// has the pocket's rim as an inner loop.
-inline TopoDS_Shape BlockWithBlindPocket() {
-    return Cut(Block(), BRepPrimAPI_MakeBox(gp_Pnt(30, 20, 25), gp_Pnt(70, 40, 50)).Shape());
-}
+using solids::Block;
+using solids::BlockWithBlindPocket;
+using solids::BlockWithSlot;
+using solids::BlockWithSquareHole;
+using solids::BlockWithThroughHole;
+using solids::Cut;
+using solids::CylinderTool;
+using solids::Moved;
+using solids::ThreeFacesOnOneEdge;
 
 // A round blind hole 15 deep: a wall and a floor disc.
 inline TopoDS_Shape BlockWithBlindHole() { return Cut(Block(), CylinderTool(50, 30, 25, kBlockZ + 5)); }
-
-// A slot 20 wide and 10 deep across the whole top face: its edges lie on the outer
-// loops of the front, back and top faces around it.
-inline TopoDS_Shape BlockWithSlot() {
-    return Cut(Block(), BRepPrimAPI_MakeBox(gp_Pnt(40, -5, 30), gp_Pnt(60, kBlockY + 5, 50)).Shape());
-}
 
 // A round through hole at x = 25 and a pocket at x 60..80.
 inline TopoDS_Shape BlockWithHoleAndPocket() {
@@ -118,57 +80,14 @@ inline TopoDS_Shape PolygonPrism(int sides) {
     return BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, 10)).Shape();
 }
 
-// Three square faces meeting on the edge (0,0,0)-(1,0,0), as one shell: that edge is
-// used by three faces and is not manifold. The first face lists it first.
-inline TopoDS_Shape ThreeFacesOnOneEdge() {
-    TopoDS_Edge spine = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge();
-    TopoDS_Vertex v0, v1;
-    TopExp::Vertices(spine, v0, v1);
-    BRep_Builder builder;
-    TopoDS_Shell shell;
-    builder.MakeShell(shell);
-    const gp_Pnt far[3][2] = {{gp_Pnt(1, 1, 0), gp_Pnt(0, 1, 0)},
-                              {gp_Pnt(1, 0, 1), gp_Pnt(0, 0, 1)},
-                              {gp_Pnt(1, -1, 0), gp_Pnt(0, -1, 0)}};
-    for (const auto& side : far) {
-        BRepBuilderAPI_MakeVertex a(side[0]);
-        BRepBuilderAPI_MakeVertex b(side[1]);
-        BRepBuilderAPI_MakeWire wire;
-        wire.Add(spine);
-        wire.Add(BRepBuilderAPI_MakeEdge(v1, a.Vertex()).Edge());
-        wire.Add(BRepBuilderAPI_MakeEdge(a.Vertex(), b.Vertex()).Edge());
-        wire.Add(BRepBuilderAPI_MakeEdge(b.Vertex(), v0).Edge());
-        builder.Add(shell, BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True).Face());
-    }
-    return shell;
-}
-
-// `shape` turned about a skew axis and moved; the faces keep their order.
-inline TopoDS_Shape Moved(const TopoDS_Shape& shape) {
-    gp_Trsf rotation;
-    rotation.SetRotation(gp_Ax1(gp_Pnt(3, -2, 1), gp_Dir(1, 2, 3)), 0.7);
-    gp_Trsf translation;
-    translation.SetTranslation(gp_Vec(250, -40, 75));
-    return BRepBuilderAPI_Transform(shape, translation * rotation, Standard_False).Shape();
-}
-
 // `shape` with the tolerance of every vertex, edge and face set to `tolerance`.
 inline TopoDS_Shape WithTolerance(const TopoDS_Shape& shape, double tolerance) {
     ShapeFix_ShapeTolerance().SetTolerance(shape, tolerance);
     return shape;
 }
 
-inline double Volume(const TopoDS_Shape& shape) {
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
-    return props.Mass();
-}
-
-inline int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum type) {
-    TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(shape, type, map);
-    return map.Extent();
-}
+using solids::Count;
+using solids::Volume;
 
 // True when every edge of `shape` bounds two face sides: two faces, or one face twice
 // along a seam.
@@ -212,10 +131,7 @@ struct BrepHolder {
     IwBrep* brep;
 };
 
-template <class T>
-std::vector<T> ToVector(const IwTA<T>& list) {
-    return std::vector<T>(list.GetData(), list.GetData() + list.GetSize());
-}
+using solids::ToVector;
 
 template <class T>
 IwTA<T> ToTA(const std::vector<T>& list) {
@@ -224,11 +140,7 @@ IwTA<T> ToTA(const std::vector<T>& list) {
     return out;
 }
 
-inline std::vector<IwFace*> Faces(const IwBrep& brep) {
-    IwTA<IwFace*> list;
-    EXPECT_EQ(brep.GetFaces(list), IW_SUCCESS);
-    return ToVector(list);
-}
+using solids::Faces;
 
 inline std::vector<IwLoop*> Loops(const IwFace& face, int innerOnly = 0) {
     IwTA<IwLoop*> list;
@@ -248,22 +160,8 @@ inline std::vector<IwFace*> FacesOf(const IwEdge& edge) {
     return ToVector(list);
 }
 
-inline Bnd_Box BoxOf(const TopoDS_Shape& shape) {
-    Bnd_Box box;
-    BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
-    return box;
-}
-
-// True when the face lies flat on one of the six planes of the block.
-inline bool OnBlockBoundary(const TopoDS_Face& face) {
-    double x0, y0, z0, x1, y1, z1;
-    BoxOf(face).Get(x0, y0, z0, x1, y1, z1);
-    auto flatOn = [](double lo, double hi, double a, double b) {
-        return hi - lo < kFlatTolerance &&
-               (std::abs(lo - a) < kFlatTolerance || std::abs(lo - b) < kFlatTolerance);
-    };
-    return flatOn(x0, x1, 0.0, kBlockX) || flatOn(y0, y1, 0.0, kBlockY) || flatOn(z0, z1, 0.0, kBlockZ);
-}
+using solids::BoxOf;
+using solids::OnBlockBoundary;
 
 // Positions (in the B-rep's face order) of the faces for which `keep` holds.
 inline std::vector<size_t> FaceIndicesWhere(const IwBrep& brep, const std::function<bool(const TopoDS_Face&)>& keep) {

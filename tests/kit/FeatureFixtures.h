@@ -15,6 +15,7 @@
 #include "IwAObject.h"
 #include "IwFeatureExecutive.h"
 #include "IwSurface.h"
+#include "SolidFixtures.h"
 #include "TopologyFixtures.h"
 
 namespace features {
@@ -22,10 +23,10 @@ namespace features {
 using namespace fixtures;
 using namespace fixtures::graph;
 
-constexpr double kPi = 3.14159265358979323846;
+using solids::kPi;
 
 // The pocket of BlockWithBlindPocket: 40 x 20 x 15.
-constexpr double kPocketVolume = 40.0 * 20.0 * 15.0;
+using solids::kPocketVolume;
 constexpr double kPocketTopZ = kBlockZ;
 constexpr double kPocketFloorZ = 25.0;
 
@@ -62,17 +63,7 @@ inline gp_Pnt Centroid(const IwFace* face) {
     return props.CentreOfMass();
 }
 
-// The first face whose surface is a plane at height z (normal along Z).
-inline IwFace* PlanarFaceAtZ(const IwBrep& brep, double z) {
-    for (IwFace* f : Faces(brep)) {
-        IwVector3d point;
-        IwVector3d normal;
-        if (f->GetSurface()->IsPlanar(1e-9, &point, &normal) && std::abs(std::abs(normal.z()) - 1.0) < 1e-9 &&
-            std::abs(point.z() - z) < 1e-9)
-            return f;
-    }
-    return nullptr;
-}
+using solids::PlanarFaceAtZ;
 
 // The first face whose surface is not a plane and whose centroid is nearest `near`.
 inline IwFace* CurvedFaceNear(const IwBrep& brep, const gp_Pnt& near) {
@@ -105,14 +96,7 @@ inline IwFace* CurvedFaceByArea(const IwBrep& brep, bool largest) {
     return best;
 }
 
-// The edges of the inner loops of `face` (all of them, loop after loop).
-inline IwTA<IwEdge*> InnerLoopEdges(const IwFace* face) {
-    IwTA<IwEdge*> edges;
-    IwTA<IwLoop*> loops;
-    face->GetLoops(loops, 1);
-    for (ULONG i = 0; i < loops.GetSize(); ++i) face->GetEdges(edges, nullptr, 1, loops[i]);
-    return edges;
-}
+using solids::InnerLoopEdges;
 
 inline IwTA<IwEdge*> Concat(const IwTA<IwEdge*>& a, const IwTA<IwEdge*>& b) {
     IwTA<IwEdge*> all = a;
@@ -153,13 +137,7 @@ inline void TagEdges(IwBrep& brep) {
     for (size_t i = 0; i < edges.size(); ++i) edges[i]->AddAttribute(new TagAttribute({static_cast<int>(i)}));
 }
 
-// The volume integrated to a relative accuracy of 1e-9 (the plain integration is off
-// by about 1e-3 on curved faces).
-inline double PreciseVolume(const TopoDS_Shape& shape) {
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props, 1e-9);
-    return props.Mass();
-}
+using solids::PreciseVolume;
 
 // The shape of a result body, with its checks.
 struct BodyFacts {

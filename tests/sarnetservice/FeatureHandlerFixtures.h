@@ -13,19 +13,11 @@
 #include <string>
 #include <vector>
 
-#include <BRepAlgoAPI_Cut.hxx>
-#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
-#include <BRepCheck_Analyzer.hxx>
-#include <BRepGProp.hxx>
-#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools.hxx>
-#include <BRep_Builder.hxx>
-#include <Bnd_Box.hxx>
-#include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -45,36 +37,25 @@
 #include "IwTA.h"
 #include "Real.h"
 #include "ScriptValues.h"
+#include "SolidFixtures.h"
 #include "Unknown.h"
 #include "Utilities.h"
 #include "sarnet.h"
 
 namespace handlertest {
 
-constexpr double kPi = 3.14159265358979323846;
+using solids::kBlockVolume;
+using solids::kBlockX;
+using solids::kBlockY;
+using solids::kBlockZ;
+using solids::kFlatTolerance;
+using solids::kPi;
 
-// The block that the hole fixtures are cut from: 100 x 60 x 40, a corner at the origin.
-constexpr double kBlockX = 100.0;
-constexpr double kBlockY = 60.0;
-constexpr double kBlockZ = 40.0;
-constexpr double kBlockVolume = kBlockX * kBlockY * kBlockZ;
-// How far a face may stray from a block plane and still count as lying on it.
-constexpr double kFlatTolerance = 1e-6;
-
-inline TopoDS_Shape Block() { return BRepPrimAPI_MakeBox(kBlockX, kBlockY, kBlockZ).Shape(); }
-
-inline TopoDS_Shape CutBox(const gp_Pnt& a, const gp_Pnt& b)
-{
-    return BRepAlgoAPI_Cut(Block(), BRepPrimAPI_MakeBox(a, b).Shape()).Shape();
-}
-
-// A square hole 20 x 20 through the block: four walls, rims on the top and bottom
-// faces' inner loops.
-inline TopoDS_Shape BlockWithSquareHole() { return CutBox(gp_Pnt(40, 20, -5), gp_Pnt(60, 40, kBlockZ + 5)); }
-// A pocket 40 x 20, 15 deep, in the top face: four walls and a floor.
-inline TopoDS_Shape BlockWithPocket() { return CutBox(gp_Pnt(30, 20, 25), gp_Pnt(70, 40, kBlockZ + 10)); }
-// A slot 20 wide and 10 deep across the whole top: its rim lies on outer loops.
-inline TopoDS_Shape BlockWithSlot() { return CutBox(gp_Pnt(40, -5, 30), gp_Pnt(60, kBlockY + 5, kBlockZ + 10)); }
+// The block 100 x 60 x 40 and the holes, pocket and slot cut into it.
+using solids::Block;
+using solids::BlockWithBlindPocket;
+using solids::BlockWithSlot;
+using solids::BlockWithSquareHole;
 
 // An L-shaped prism away from every axis used below: no rotation about those axes
 // maps it onto itself, and no mirror image of it is a rotated copy.
@@ -174,23 +155,8 @@ inline Orvant::UnknownPTR<Orvant::OVId> MakeCurvesEntity(const std::vector<gp_Pn
     return Orvant::CADEntity::CreateCADEntity(curves, Orvant::AbstractCADEntity::TypeCurves, nullptr);
 }
 
-inline Bnd_Box BoxOf(const TopoDS_Shape& shape)
-{
-    Bnd_Box box;
-    BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
-    return box;
-}
-
-// True when the face lies flat on one of the block's six planes.
-inline bool OnBlockBoundary(const TopoDS_Face& face)
-{
-    double x0, y0, z0, x1, y1, z1;
-    BoxOf(face).Get(x0, y0, z0, x1, y1, z1);
-    const auto flatOn = [](double lo, double hi, double a, double b) {
-        return hi - lo < kFlatTolerance && (std::abs(lo - a) < kFlatTolerance || std::abs(lo - b) < kFlatTolerance);
-    };
-    return flatOn(x0, x1, 0.0, kBlockX) || flatOn(y0, y1, 0.0, kBlockY) || flatOn(z0, z1, 0.0, kBlockZ);
-}
+using solids::BoxOf;
+using solids::OnBlockBoundary;
 
 // Element ids of the faces cut into the block (walls and floors of holes, pockets,
 // slots), in the B-rep's order.
@@ -242,12 +208,7 @@ inline std::vector<double> NumbersOf(Orvant::Members* value)
     return out;
 }
 
-inline double Volume(const TopoDS_Shape& shape)
-{
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
-    return props.Mass();
-}
+using solids::Volume;
 
 // Every test starts and ends with an empty database and leaves no script value alive.
 class HandlerTest : public ::testing::Test {

@@ -169,7 +169,7 @@ AllMemb Dispatch(std::int32_t functionId, std::vector<AllMemb> args)
 // A curve array or an unknown entity: an empty array, no worker call, no entity.
 TEST_F(FeatureMethods, IdsThatNameNoBrepAnswerAnEmptyArray)
 {
-    const BrepEntity pocket = MakeBrepEntity(BlockWithPocket());
+    const BrepEntity pocket = MakeBrepEntity(BlockWithBlindPocket());
     const UnknownPTR<OVId> curves = MakeCurvesEntity({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0)});
     const AllMemb rim = Numbers(RimIds(pocket, kBlockZ));
     const double floor = FaceIdNear(pocket, gp_Pnt(50, 30, 25));
@@ -193,7 +193,7 @@ TEST_F(FeatureMethods, IdsThatNameNoBrepAnswerAnEmptyArray)
 // kinds are left out of a loop, and a face of another kind is face 0.
 TEST_F(FeatureMethods, ElementIdsComeFromIdsAndNumbers)
 {
-    const BrepEntity pocket = MakeBrepEntity(BlockWithPocket());
+    const BrepEntity pocket = MakeBrepEntity(BlockWithBlindPocket());
     const std::vector<double> rim = RimIds(pocket, kBlockZ);
     ASSERT_EQ(rim.size(), 4u);
     const double floor = FaceIdNear(pocket, gp_Pnt(50, 30, 25));
@@ -229,7 +229,7 @@ TEST_F(FeatureMethods, ElementIdsComeFromIdsAndNumbers)
 // names the types that each selected.
 TEST_F(FeatureMethods, BothRebuildTextsReachTheWorkerInOrder)
 {
-    const BrepEntity pocket = MakeBrepEntity(BlockWithPocket());
+    const BrepEntity pocket = MakeBrepEntity(BlockWithBlindPocket());
     const AllMemb rim = Numbers(RimIds(pocket, kBlockZ));
     const double floor = FaceIdNear(pocket, gp_Pnt(50, 30, 25));
     struct Row {
@@ -290,7 +290,7 @@ TEST_F(FeatureMethods, EmptyLoopsAnswerAnEmptyArray)
 // Handles that hold no value of their kind raise the handles' errors.
 TEST_F(FeatureMethods, HandlesWithoutTheirValuesRaiseTheHandlesErrors)
 {
-    const BrepEntity pocket = MakeBrepEntity(BlockWithPocket());
+    const BrepEntity pocket = MakeBrepEntity(BlockWithBlindPocket());
     const MemberPTR<ArrayMem> rim(Numbers(RimIds(pocket, kBlockZ)));
     const MemberPTR<String> text(new String("", "IW_RB_EXTEND_SURFACE"));
     const AllMemb floor = Num(FaceIdNear(pocket, gp_Pnt(50, 30, 25)));

@@ -75,7 +75,7 @@ TEST_F(HoleHandlers, DetectFromAnyFaceOfAHoleGivesTheWholeHole)
     };
     const std::vector<Row> rows = {
         {"square through hole: four walls", BlockWithSquareHole, 4},
-        {"pocket: four walls and the floor", BlockWithPocket, 5},
+        {"pocket: four walls and the floor", BlockWithBlindPocket, 5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -117,7 +117,7 @@ TEST_F(HoleHandlers, DetectFromAnyFaceOfAHoleGivesTheWholeHole)
 TEST_F(HoleHandlers, DetectAnswersVoidForEveryFailure)
 {
     const BrepEntity part = MakeBrepEntity(BlockWithSquareHole());
-    const BrepEntity other = MakeBrepEntity(BlockWithPocket());
+    const BrepEntity other = MakeBrepEntity(BlockWithBlindPocket());
     const BrepEntity box = MakeBrepEntity(Block());
     ASSERT_NE(part.brep, nullptr);
     ASSERT_NE(other.brep, nullptr);
@@ -168,7 +168,7 @@ TEST_F(HoleHandlers, DetectAnswersVoidForEveryFailure)
 // platform's type error.
 TEST_F(HoleHandlers, FaceIdsAreRoundedAndCutBeforeTheLookup)
 {
-    const BrepEntity part = MakeBrepEntity(BlockWithPocket());
+    const BrepEntity part = MakeBrepEntity(BlockWithBlindPocket());
     ASSERT_NE(part.brep, nullptr);
     const double floor = CutFaceIds(part).back();
     const std::string exact = Call(kDetect, {IdOf(part), Numbers({floor})});
@@ -198,7 +198,7 @@ TEST_F(HoleHandlers, RemovalClosesTheSolidAndNotifiesTheHostOnce)
     };
     const std::vector<Row> rows = {
         {"square through hole", BlockWithSquareHole},
-        {"pocket", BlockWithPocket},
+        {"pocket", BlockWithBlindPocket},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

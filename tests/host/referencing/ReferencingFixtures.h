@@ -6,21 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include <BRepAlgoAPI_Cut.hxx>
-#include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
-#include <BRepPrimAPI_MakeBox.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
-#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shell.hxx>
-#include <gp_Ax2.hxx>
 
 #include "BrepElementIdAdministration.h"
 #include "CADEntity.h"
@@ -30,48 +20,20 @@
 #include "IwLoop.h"
 #include "IwSurface.h"
 #include "OcctBrepBridge.h"
+#include "SolidFixtures.h"
 #include "Utilities.h"
 
 namespace referencing {
 
-constexpr double kBlockVolume = 100.0 * 60.0 * 40.0;
-constexpr double kPocketVolume = 40.0 * 20.0 * 15.0;
-constexpr double kPi = 3.14159265358979323846;
+using solids::kBlockVolume;
+using solids::kPi;
+// The pocket of BlockWithBlindPocket: 40 x 20 x 15, its floor at z = 25.
+using solids::kPocketVolume;
 
-inline TopoDS_Shape Block() { return BRepPrimAPI_MakeBox(100.0, 60.0, 40.0).Shape(); }
-// A pocket 40 x 20 x 15 in the block's top face (z = 40); its floor at z = 25.
-inline TopoDS_Shape BlockWithBlindPocket() {
-    return BRepAlgoAPI_Cut(Block(), BRepPrimAPI_MakeBox(gp_Pnt(30, 20, 25), gp_Pnt(70, 40, 50)).Shape()).Shape();
-}
-// A hole of radius 10 through the block along Z.
-inline TopoDS_Shape BlockWithThroughHole() {
-    return BRepAlgoAPI_Cut(Block(),
-                           BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(50, 30, -5), gp::DZ()), 10.0, 50.0).Shape())
-        .Shape();
-}
-// Three squares on one edge, as one shell.
-inline TopoDS_Shape ThreeFacesOnOneEdge() {
-    TopoDS_Edge spine = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge();
-    TopoDS_Vertex v0, v1;
-    TopExp::Vertices(spine, v0, v1);
-    BRep_Builder builder;
-    TopoDS_Shell shell;
-    builder.MakeShell(shell);
-    const gp_Pnt far[3][2] = {{gp_Pnt(1, 1, 0), gp_Pnt(0, 1, 0)},
-                              {gp_Pnt(1, 0, 1), gp_Pnt(0, 0, 1)},
-                              {gp_Pnt(1, -1, 0), gp_Pnt(0, -1, 0)}};
-    for (const auto& side : far) {
-        BRepBuilderAPI_MakeVertex a(side[0]);
-        BRepBuilderAPI_MakeVertex b(side[1]);
-        BRepBuilderAPI_MakeWire wire;
-        wire.Add(spine);
-        wire.Add(BRepBuilderAPI_MakeEdge(v1, a.Vertex()).Edge());
-        wire.Add(BRepBuilderAPI_MakeEdge(a.Vertex(), b.Vertex()).Edge());
-        wire.Add(BRepBuilderAPI_MakeEdge(b.Vertex(), v0).Edge());
-        builder.Add(shell, BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True).Face());
-    }
-    return shell;
-}
+using solids::Block;
+using solids::BlockWithBlindPocket;
+using solids::BlockWithThroughHole;
+using solids::ThreeFacesOnOneEdge;
 
 // The block without its bottom face: an open shell of five faces whose free border
 // is the bottom's rim.
@@ -106,28 +68,10 @@ inline std::uint32_t IdOf(const IwAObject* element) {
     return static_cast<std::uint32_t>(Orvant::BrepElementIdAdministration::GetInstance().GetElementId(element));
 }
 
-inline std::vector<IwFace*> Faces(const IwBrep& brep) {
-    IwTA<IwFace*> list;
-    brep.GetFaces(list);
-    return std::vector<IwFace*>(list.GetData(), list.GetData() + list.GetSize());
-}
-inline std::vector<IwEdge*> Edges(const IwBrep& brep) {
-    IwTA<IwEdge*> list;
-    brep.GetEdges(list);
-    return std::vector<IwEdge*>(list.GetData(), list.GetData() + list.GetSize());
-}
+using solids::Edges;
+using solids::Faces;
+using solids::PlanarFaceAtZ;
 
-// The first face on a plane at height z.
-inline IwFace* PlanarFaceAtZ(const IwBrep& brep, double z) {
-    for (IwFace* f : Faces(brep)) {
-        IwVector3d point;
-        IwVector3d normal;
-        if (f->GetSurface()->IsPlanar(1e-9, &point, &normal) && std::abs(std::abs(normal.z()) - 1.0) < 1e-9 &&
-            std::abs(point.z() - z) < 1e-9)
-            return f;
-    }
-    return nullptr;
-}
 // The first face that is not planar.
 inline IwFace* CurvedFace(const IwBrep& brep) {
     for (IwFace* f : Faces(brep))
@@ -137,10 +81,7 @@ inline IwFace* CurvedFace(const IwBrep& brep) {
 
 // The element ids of the edges of the inner loops of `face`.
 inline std::vector<std::uint32_t> InnerLoopEdgeIds(const IwFace* face) {
-    IwTA<IwLoop*> loops;
-    face->GetLoops(loops, 1);
-    IwTA<IwEdge*> edges;
-    for (ULONG i = 0; i < loops.GetSize(); ++i) face->GetEdges(edges, nullptr, 1, loops[i]);
+    const IwTA<IwEdge*> edges = solids::InnerLoopEdges(face);
     std::vector<std::uint32_t> ids;
     for (ULONG i = 0; i < edges.GetSize(); ++i) ids.push_back(IdOf(edges[i]));
     return ids;
@@ -155,14 +96,10 @@ struct Facts {
 inline Facts FactsOf(const IwBrep& brep) {
     Facts facts;
     const TopoDS_Shape shape = OcctBrepBridge::ShapeFromBrep(brep);
-    facts.valid = !shape.IsNull() && BRepCheck_Analyzer(shape).IsValid();
+    facts.valid = solids::IsValid(shape);
     for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) ++facts.solids;
     for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) ++facts.faces;
-    if (facts.solids > 0) {
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(shape, props, 1e-9);
-        facts.volume = props.Mass();
-    }
+    if (facts.solids > 0) facts.volume = solids::PreciseVolume(shape);
     return facts;
 }
 
