@@ -34,11 +34,21 @@ double NoMaterialValue(double tolerance) {
 
 void CalculateProfileCurves(const HyperbolicPieceSet& set, double step, double minStep,
                             double tolerance, ProfileCurves* minCurves, ProfileCurves* maxCurves) {
+  ProfileWorkspace workspace;
+  CalculateProfileCurves(set, step, minStep, tolerance, minCurves, maxCurves, workspace);
+}
+
+void CalculateProfileCurves(const HyperbolicPieceSet& set, double step, double minStep,
+                            double tolerance, ProfileCurves* minCurves, ProfileCurves* maxCurves,
+                            ProfileWorkspace& workspace) {
   const double a = set.domainStart;
   const double b = set.domainEnd;
-  ProfileGrid grid;
+  ProfileGrid& grid = workspace.grid;
+  grid.x.clear();
+  grid.rmin.clear();
+  grid.rmax.clear();
   CalculateGrid(set, step, grid);
-  IntervalTree tree;
+  IntervalTree& tree = workspace.tree;
   tree.SetDomain(a, b);
   tree.Build(set.pieces);
   const double noMaterialValue = NoMaterialValue(tolerance);

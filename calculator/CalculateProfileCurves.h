@@ -6,6 +6,7 @@
 #include "CubicPiece.h"
 #include "HyperbolicPieceSet.h"
 #include "ProfileCurves.h"
+#include "ProfileWorkspace.h"
 
 // The no-material marker of the projections for a fit tolerance: -max(1, 1000 * tolerance).
 double NoMaterialValue(double tolerance);
@@ -22,3 +23,8 @@ void KeepPiecesWithMaterial(const std::vector<CubicPiece>& pieces, double noMate
 // profiles. step must be positive and finite, minStep positive (the calculator checks both).
 void CalculateProfileCurves(const HyperbolicPieceSet& set, double step, double minStep,
                             double tolerance, ProfileCurves* minCurves, ProfileCurves* maxCurves);
+// The same with the grid and the tree built in workspace (replacing its contents, reusing its
+// storage).
+void CalculateProfileCurves(const HyperbolicPieceSet& set, double step, double minStep,
+                            double tolerance, ProfileCurves* minCurves, ProfileCurves* maxCurves,
+                            ProfileWorkspace& workspace);

@@ -41,7 +41,16 @@ void ConstructHyperbolicPieces(const std::vector<Point<double, 3>>& points,
                                const std::vector<std::pair<int, int>>& segments,
                                const Point<double, 3>& origin, const Point<double, 3>& direction,
                                HyperbolicPieceSet& set) {
-  EdgeSet edges(2 * triangles.size() + segments.size(), points.size());
+  EdgeSet edges;
+  ConstructHyperbolicPieces(points, triangles, segments, origin, direction, set, edges);
+}
+
+void ConstructHyperbolicPieces(const std::vector<Point<double, 3>>& points,
+                               const std::vector<Point<int, 3>>& triangles,
+                               const std::vector<std::pair<int, int>>& segments,
+                               const Point<double, 3>& origin, const Point<double, 3>& direction,
+                               HyperbolicPieceSet& set, EdgeSet& edges) {
+  edges.Clear(2 * triangles.size() + segments.size(), points.size());
   ScopedTimer timer(kTimerPieces);
 
   // Blocks of triangles: their triangle pieces are computed as one batch, their edges are

@@ -30,3 +30,10 @@ void ConstructHyperbolicPieces(const std::vector<Point<double, 3>>& points,
                                const std::vector<std::pair<int, int>>& segments,
                                const Point<double, 3>& origin, const Point<double, 3>& direction,
                                HyperbolicPieceSet& set);
+// The same with the edges kept in edges, which is cleared first (its storage is reused, so
+// repeated calculations need not allocate their edge tables again).
+void ConstructHyperbolicPieces(const std::vector<Point<double, 3>>& points,
+                               const std::vector<Point<int, 3>>& triangles,
+                               const std::vector<std::pair<int, int>>& segments,
+                               const Point<double, 3>& origin, const Point<double, 3>& direction,
+                               HyperbolicPieceSet& set, EdgeSet& edges);

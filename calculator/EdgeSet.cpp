@@ -4,7 +4,9 @@ namespace {
 constexpr std::size_t kMinimalSlots = 16;
 }  // namespace
 
-EdgeSet::EdgeSet(std::size_t bucketHint, std::size_t pointCount) {
+EdgeSet::EdgeSet(std::size_t bucketHint, std::size_t pointCount) { Clear(bucketHint, pointCount); }
+
+void EdgeSet::Clear(std::size_t bucketHint, std::size_t pointCount) {
   const std::size_t rangeSize = std::size_t(1) << kIndexRangeBits;
   const std::size_t tableCount = pointCount / rangeSize + 1;
   // The hint spread evenly over the index ranges; each table as many slots as its share (a
@@ -14,11 +16,16 @@ EdgeSet::EdgeSet(std::size_t bucketHint, std::size_t pointCount) {
   std::size_t slots = kMinimalSlots;
   while (slots < share) slots <<= 1;
   tables_.resize(tableCount);
-  for (Table& table : tables_) Allocate(table, slots);
+  for (Table& table : tables_) {
+    Allocate(table, slots);
+    table.size = 0;
+  }
+  size_ = 0;
+  hasEmptyPattern_ = false;
 }
 
 void EdgeSet::Allocate(Table& table, std::size_t slots) {
-  table.slots.assign(slots, kEmptySlot);
+  table.slots.assign(slots, kEmptySlot);  // keeps the capacity of an earlier use
   table.mask = slots - 1;
   int bits = 0;
   while ((std::size_t(1) << bits) < slots) ++bits;

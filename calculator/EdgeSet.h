@@ -17,9 +17,15 @@
 
 class EdgeSet {
  public:
+  // An empty set of no tables; Clear must size it before the first insertion.
+  EdgeSet() = default;
   // bucketHint: the expected number of keys or somewhat more; pointCount: one more than the
   // largest index expected (larger indices are accepted too).
   EdgeSet(std::size_t bucketHint, std::size_t pointCount);
+
+  // Empties the set and sizes its tables as the constructor with these values does, keeping
+  // the tables' storage (capacity) for reuse: the set behaves exactly as a new one.
+  void Clear(std::size_t bucketHint, std::size_t pointCount);
 
   // Inserts key; true when it was not in the set yet.
   bool Insert(const EdgeKey& key) { return InsertHashed(key, EdgeHash(key)); }

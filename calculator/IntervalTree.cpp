@@ -80,7 +80,8 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
 
   // Histogram of natural levels; the levels are kept for the distribution.
   int histogram[kLengthHistogramSize] = {};
-  std::vector<std::uint8_t> natural(pieces.size());
+  std::vector<std::uint8_t>& natural = natural_;
+  natural.resize(pieces.size());
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const int level = LevelOfLength(pieces[i].t1 - pieces[i].t0);
     natural[i] = static_cast<std::uint8_t>(level);
@@ -117,7 +118,10 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
   // into each level's contiguous storage.
   const double a = domainStart;
   const double inv = 1.0 / (domainEnd - domainStart);
-  std::vector<Level> levels(static_cast<std::size_t>(L) + 1);
+  const std::size_t levelCount = static_cast<std::size_t>(L) + 1;
+  if (levels_.size() < levelCount) levels_.resize(levelCount);
+  std::vector<Level>& levels = levels_;
+  storedCount_ = 0;
   for (int l = 0; l <= L; ++l) levels[l].offsets.assign((std::size_t(1) << l) + 1, 0);
   std::size_t stored = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -131,13 +135,19 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
   if (stored > UINT32_MAX) throw std::length_error("interval tree too large");
 
   // Fill cursors of all levels in one array: the next free index of each cell.
-  std::vector<std::uint32_t> cursors((std::size_t(2) << L) - 1);
-  std::vector<std::uint32_t*> levelCursors(levels.size());
-  std::uint32_t* cursor = cursors.data();
+  cursors_.resize((std::size_t(2) << L) - 1);
+  std::uint32_t* levelCursors[kMaxTreeLevel + 1];
+  std::uint32_t* cursor = cursors_.data();
   for (int l = 0; l <= L; ++l) {
     std::vector<std::uint32_t>& offsets = levels[l].offsets;
     for (std::size_t c = 1; c < offsets.size(); ++c) offsets[c] += offsets[c - 1];
-    levels[l].data.reset(new double[5 * static_cast<std::size_t>(offsets.back())]);
+    const std::size_t doubles = 5 * static_cast<std::size_t>(offsets.back());
+    if (doubles > levels[l].capacity || !levels[l].data) {
+      levels[l].data.reset();  // the old block goes first: the peak holds one of them
+      levels[l].capacity = 0;
+      levels[l].data.reset(new double[doubles]);
+      levels[l].capacity = doubles;
+    }
     levelCursors[l] = cursor;
     cursor = std::copy(offsets.begin(), offsets.end() - 1, cursor);
   }
@@ -159,7 +169,6 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
       base[4 * count + j] = piece.k;
     }
   }
-  levels_ = std::move(levels);
   storedCount_ = stored;
 
   if (progress) {

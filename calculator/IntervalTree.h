@@ -20,6 +20,8 @@ class IntervalTree {
 
   void SetDomain(double a, double b);
   // Builds the levels from the pieces (replacing earlier ones); logs at trace levels 3 and 4.
+  // The storage of earlier builds is reused where it is large enough, so a tree that is built
+  // again for a like set of pieces allocates nothing.
   void Build(const std::vector<HyperbolicPiece>& pieces);
   // (minimal, maximal) squared distance at x over the stored pieces of the visited cells whose
   // closed interval contains x; (kNoPieceRadiusSquared, 0) when there is none. Positions below
@@ -45,8 +47,14 @@ class IntervalTree {
   struct Level {
     std::vector<std::uint32_t> offsets;
     std::unique_ptr<double[]> data;
+    std::size_t capacity = 0;  // doubles allocated at data
   };
 
+  // Levels 0..maxLevel are those of the last build; deeper ones only keep their storage.
   std::vector<Level> levels_;
   std::size_t storedCount_ = 0;
+  // Scratch of Build, kept with its storage: the natural level of each piece and the fill
+  // cursors of all cells.
+  std::vector<std::uint8_t> natural_;
+  std::vector<std::uint32_t> cursors_;
 };

@@ -19,6 +19,18 @@ namespace {
 
 constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
 
+// Empties the grid, keeping its storage.
+void ClearGrid(ProfileGrid& grid) {
+  grid.x.clear();
+  grid.rmin.clear();
+  grid.rmax.clear();
+}
+
+void ClearCurves(ProfileCurves& curves) {
+  curves.intervals.clear();
+  curves.controls.clear();
+}
+
 bool IsFinite(const Point<double, 3>& p) {
   return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
@@ -94,13 +106,22 @@ void RevolvedSolidCalculator::Reset() {
   triangles.clear();
   segments.clear();
   inputRejected = false;
-  pieceSet.reset();
-  grid.reset();
-  curves.reset();
+  // No results; the storage of the working arrays and of the results is kept.
+  DropPieceSet();
+  ClearGrid(grid);
+  ClearGrid(spareGrid);
+  ClearCurves(curves.first);
+  ClearCurves(curves.second);
+  ClearCurves(spareCurves.first);
+  ClearCurves(spareCurves.second);
+}
+
+void RevolvedSolidCalculator::DropPieceSet() {
+  if (pieceSet) spareSet = std::move(pieceSet);
 }
 
 bool RevolvedSolidCalculator::ComputeHyperbolicPieces() {
-  pieceSet.reset();
+  DropPieceSet();
   if (std::isnan(origin[0])) return false;
   if (std::isnan(step)) return false;
   if (points.empty()) return false;
@@ -144,12 +165,13 @@ bool RevolvedSolidCalculator::ComputeHyperbolicPieces() {
                static_cast<int>(fillHoles));
   }
 
-  pieceSet = std::make_unique<HyperbolicPieceSet>();
+  pieceSet = spareSet ? std::move(spareSet) : std::make_unique<HyperbolicPieceSet>();
+  pieceSet->pieces.clear();
   pieceSet->SetDomain(domain);
   pieceSet->SetAxisParameters(std::move(intervals));
   pieceSet->Reserve(TruncateToInt(kPieceReserveFactor * static_cast<double>(triangles.size()) +
                                   static_cast<double>(segments.size())));
-  ConstructHyperbolicPieces(points, triangles, segments, origin, direction, *pieceSet);
+  ConstructHyperbolicPieces(points, triangles, segments, origin, direction, *pieceSet, edges);
   return true;
 }
 
@@ -165,17 +187,19 @@ bool RevolvedSolidCalculator::CalculateCurves(CurveResult* minProfile, CurveResu
   // could no longer advance along the axis.
   const double scale = std::max(std::abs(pieceSet->domainStart), std::abs(pieceSet->domainEnd));
   if (std::min(step, minStep) < scale * kMinStepRelativeResolution) {
-    pieceSet.reset();
+    DropPieceSet();
     return false;
   }
 
   ScopedTimer profileTimer(kTimerProfileCurves);
-  curves = std::make_unique<std::pair<ProfileCurves, ProfileCurves>>();
-  CalculateProfileCurves(*pieceSet, step, minStep, tolerance, &curves->first, &curves->second);
+  // Filled aside: the previous results stay as they are until these are complete.
+  CalculateProfileCurves(*pieceSet, step, minStep, tolerance, &spareCurves.first,
+                         &spareCurves.second, workspace);
+  std::swap(curves, spareCurves);
   if (GetTraceLevel() >= kTraceLevelProgress)
     TraceLog("Constructed min/max profiles with %d/%d curves (%0.6lf)\n",
-             static_cast<int>(curves->first.intervals.size()),
-             static_cast<int>(curves->second.intervals.size()), profileTimer.ElapsedSeconds());
+             static_cast<int>(curves.first.intervals.size()),
+             static_cast<int>(curves.second.intervals.size()), profileTimer.ElapsedSeconds());
   profileTimer.Stop();
 
   const auto fill = [](const ProfileCurves& profile, CurveResult* record) {
@@ -183,8 +207,8 @@ bool RevolvedSolidCalculator::CalculateCurves(CurveResult* minProfile, CurveResu
     record->intervals = profile.intervals.data();
     record->controls = reinterpret_cast<const double(*)[4]>(profile.controls.data());
   };
-  fill(curves->first, minProfile);
-  fill(curves->second, maxProfile);
+  fill(curves.first, minProfile);
+  fill(curves.second, maxProfile);
   if (GetTraceLevel() >= kTraceLevelProgress)
     TraceLog("Finished calculating revolved solid with curves (%0.6lf)\n\n",
              timer.ElapsedSeconds());
@@ -200,17 +224,19 @@ bool RevolvedSolidCalculator::CalculatePolylines(PolylineResult* result) {
   }
 
   ScopedTimer gridTimer(kTimerProfileGrid);
-  grid = std::make_unique<ProfileGrid>();
-  CalculateGrid(*pieceSet, step, *grid);
+  // Filled aside: the previous result stays as it is until this one is complete.
+  ClearGrid(spareGrid);
+  CalculateGrid(*pieceSet, step, spareGrid);
+  std::swap(grid, spareGrid);
   if (GetTraceLevel() >= kTraceLevelProgress)
     TraceLog("Constructed min/max profiles with %d slices (%0.6lf)\n",
-             static_cast<int>(grid->x.size()), gridTimer.ElapsedSeconds());
+             static_cast<int>(grid.x.size()), gridTimer.ElapsedSeconds());
   gridTimer.Stop();
 
-  result->sliceCount = static_cast<std::int32_t>(grid->x.size());
-  result->x = grid->x.data();
-  result->rmin = grid->rmin.data();
-  result->rmax = grid->rmax.data();
+  result->sliceCount = static_cast<std::int32_t>(grid.x.size());
+  result->x = grid.x.data();
+  result->rmin = grid.rmin.data();
+  result->rmax = grid.rmax.data();
   if (GetTraceLevel() >= kTraceLevelProgress)
     TraceLog("Finished calculating revolved solid with polylines (%0.6lf)\n\n",
              timer.ElapsedSeconds());

@@ -2,6 +2,12 @@
 // its input and the results of its last successful calculations; every calculation recomputes
 // everything from the input held at that moment. One calculation at a time per process (the
 // trace log and the timing registry are process-wide).
+//
+// The storage of the large working arrays (pieces, edge tables, grid, interval tree) is kept
+// from one calculation to the next, also across Reset, as that of the input lists is: a
+// repeated calculation rebuilds their contents in memory it already holds. The results are
+// double-buffered, so that a calculation never writes into the storage of the results that
+// are still valid.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +16,13 @@
 #include <vector>
 
 #include "Box.h"
+#include "EdgeSet.h"
 #include "HyperbolicPieceSet.h"
 #include "LineHit.h"
 #include "Point.h"
 #include "ProfileCurves.h"
 #include "ProfileGrid.h"
+#include "ProfileWorkspace.h"
 #include "RevolvedSolidCalculatorInterface.h"
 
 class RevolvedSolidCalculator : public RevolvedSolidCalculatorInterface {
@@ -82,6 +90,8 @@ class RevolvedSolidCalculator : public RevolvedSolidCalculatorInterface {
  private:
   // Refuses a call whose counts, arrays or indices are unusable, remembering the refusal.
   bool AcceptPointCount(const double* xyz, int pointCount);
+  // Leaves no piece set, keeping its storage for the next one.
+  void DropPieceSet();
 
   std::vector<Point<double, 3>> points;
   std::vector<Point<int, 3>> triangles;
@@ -96,8 +106,17 @@ class RevolvedSolidCalculator : public RevolvedSolidCalculatorInterface {
   Point<double, 3> frameV;
   Point<double, 3> frameW;
   Box<double, 3> localBox;
+  // The piece set of the last calculation that got as far (null after a failure), and the
+  // storage of a dropped one (at most one of the two is held).
   std::unique_ptr<HyperbolicPieceSet> pieceSet;
-  std::unique_ptr<ProfileGrid> grid;
-  std::unique_ptr<std::pair<ProfileCurves, ProfileCurves>> curves;
+  std::unique_ptr<HyperbolicPieceSet> spareSet;
+  EdgeSet edges;
+  ProfileWorkspace workspace;
+  // The results handed out by the last successful calculation of each kind, and the storage
+  // that the next one fills before the two change places.
+  ProfileGrid grid;
+  ProfileGrid spareGrid;
+  std::pair<ProfileCurves, ProfileCurves> curves;
+  std::pair<ProfileCurves, ProfileCurves> spareCurves;
   bool inputRejected = false;
 };

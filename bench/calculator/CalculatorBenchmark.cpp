@@ -88,7 +88,8 @@ struct Figures {
   std::size_t slices = 0;
   std::size_t evaluations = 0;
   double bytesPerTriangle = 0;
-  long pageFaults = 0;  // minor page faults (first touches of fresh memory) of one run
+  long pageFaults = 0;        // minor page faults (first touches of fresh memory) of a first run
+  long repeatPageFaults = 0;  // those of the next run on the same calculator
   double treeQueryNs = 0;
   double bruteQueryNs = 0;
   int bruteMismatches = 0;
@@ -159,7 +160,8 @@ Fixture& GetFixture(int size) {
   fixture.mesh = MakeTurnedPartMesh(size);
   fixture.figures.triangles = fixture.mesh.TriangleCount();
 
-  {  // Peak memory of one calculator from its input to its curves.
+  {  // Peak memory of one calculator from its input through two curve calculations, and the
+     // page faults of the first and of the repeated one.
     const long long baseline = gHeapBytes.load();
     gHeapPeak = baseline;
     auto calculator = std::make_unique<RevolvedSolidCalculator>();
@@ -167,7 +169,10 @@ Fixture& GetFixture(int size) {
     CurveResult a, b;
     const long faultsBefore = MinorPageFaults();
     if (!calculator->CalculateCurves(&a, &b)) std::abort();
-    fixture.figures.pageFaults = MinorPageFaults() - faultsBefore;
+    const long faultsBetween = MinorPageFaults();
+    if (!calculator->CalculateCurves(&a, &b)) std::abort();
+    fixture.figures.pageFaults = faultsBetween - faultsBefore;
+    fixture.figures.repeatPageFaults = MinorPageFaults() - faultsBetween;
     fixture.figures.bytesPerTriangle =
         static_cast<double>(gHeapPeak.load() - baseline) / fixture.figures.triangles;
     fixture.calculator = std::move(calculator);
@@ -223,10 +228,10 @@ void CalculateCurves(benchmark::State& state, int size) {
   Fixture& fixture = GetFixture(size);
   GetTimingRegistry().Clear();
   CurveResult minProfile, maxProfile;
-  fixture.figures.curvesNs = TimedLoop(state, [&] {
-    if (!fixture.calculator->CalculateCurves(&minProfile, &maxProfile))
-      state.SkipWithError("failed");
-  });
+  KeepMinimum(fixture.figures.curvesNs, TimedLoop(state, [&] {
+                if (!fixture.calculator->CalculateCurves(&minProfile, &maxProfile))
+                  state.SkipWithError("failed");
+              }));
   for (const auto& entry : GetTimingRegistry().GetEntries())
     fixture.figures.stepNs[entry.first] = 1e9 * entry.second.totalSeconds / entry.second.count;
   state.counters["pieces"] = static_cast<double>(fixture.figures.pieces);
@@ -245,16 +250,21 @@ void CalculatePolylines(benchmark::State& state, int size) {
   state.counters["slices"] = result.sliceCount;
 }
 
-// The parts of step r3 one by one, each on fresh memory as in CalculateCurves: the grid, the
-// interval tree and the fit of both profiles.
+// The parts of step r3 one by one, each in storage of an earlier run as in a repeated
+// CalculateCurves: the grid, the interval tree and the fit of both profiles.
 void ProfileSteps(benchmark::State& state, int size) {
   Fixture& fixture = GetFixture(size);
   const HyperbolicPieceSet& set = *fixture.calculator->GetPieceSet();
   double gridNs = 0.0, treeNs = 0.0, fitNs = 0.0;
+  ProfileGrid grid;
+  IntervalTree tree;
+  tree.SetDomain(set.domainStart, set.domainEnd);
+  tree.Build(set.pieces);  // untimed: the storage of the timed builds
   for (auto _ : state) {
-    ProfileGrid grid;
+    grid.x.clear();
+    grid.rmin.clear();
+    grid.rmax.clear();
     const double gridSeconds = Seconds([&] { CalculateGrid(set, kStep, grid); });
-    IntervalTree tree;
     const double treeSeconds = Seconds([&] {
       tree.SetDomain(set.domainStart, set.domainEnd);
       tree.Build(set.pieces);
@@ -355,19 +365,23 @@ void PrintSummary() {
         f.floorNs > 0 ? f.curvesNs / f.floorNs : 0.0,
         f.treeQueryNs > 0 ? f.bruteQueryNs / f.treeQueryNs : 0.0);
     char line[256];
-    std::snprintf(line, sizeof(line), "| %d | %ld | %.1f | %.1f |\n", f.triangles, f.pageFaults,
-                  f.pageFaults * faultUs * 1e-3,
-                  f.floorNs > 0 ? (f.curvesNs - f.pageFaults * faultUs * 1e3) / f.floorNs : 0.0);
+    std::snprintf(line, sizeof(line), "| %d | %ld | %.1f | %ld | %.1f | %.1f |\n", f.triangles,
+                  f.pageFaults, f.pageFaults * faultUs * 1e-3, f.repeatPageFaults,
+                  f.repeatPageFaults * faultUs * 1e-3,
+                  f.floorNs > 0 ? (f.curvesNs - f.repeatPageFaults * faultUs * 1e3) / f.floorNs
+                                : 0.0);
     faults += line;
     if (f.bruteMismatches != 0)
       std::printf("  (%d of the brute-force queries differ from the tree at cell boundaries)\n",
                   f.bruteMismatches);
   }
   std::printf(
-      "\nFirst touches of fresh memory in one CalculateCurves (%.2f us per 4 KiB page here)\n\n",
+      "\nFirst touches of fresh memory in the first and in a repeated CalculateCurves of one "
+      "calculator (%.2f us per 4 KiB page here)\n\n",
       faultUs);
   std::printf(
-      "| triangles | page faults | their ms | Curves/floor without them |\n|---|---|---|---|\n%s",
+      "| triangles | first: page faults | their ms | repeated: page faults | their ms | "
+      "Curves/floor without them |\n|---|---|---|---|---|---|\n%s",
       faults.c_str());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -114,6 +115,38 @@ TEST(ConstructHyperbolicPiecesTest, ClosedMeshGivesOnePiecePerEdgePlusTrianglePi
     ASSERT_TRUE(SamePiece(set.pieces[i], plain.pieces[i])) << "piece " << i;
   // The cap triangles are perpendicular to the axis: only the wall triangles have pieces.
   EXPECT_EQ(trianglePieces, 2 * 2 * 24);
+}
+
+TEST(ConstructHyperbolicPiecesTest, ReusedEdgeSetGivesThePiecesOfANewOne) {
+  // One edge set through meshes of different sizes (and the same one twice): every
+  // construction gives the pieces of a construction with its own new edge set.
+  std::vector<calculator_test::TriangleMesh> meshes = {
+      calculator_test::MakeTube(0, 3, 1, 2, 40), calculator_test::MakeTube(0, 3, 1, 2, 40),
+      calculator_test::MakeCylinder(-1, 1, 0.5, 6), calculator_test::MakeTube(2, 5, 1, 3, 90)};
+  EdgeSet edges;
+  for (std::size_t m = 0; m < meshes.size(); ++m) {
+    const calculator_test::TriangleMesh& mesh = meshes[m];
+    std::vector<P3> points;
+    for (int i = 0; i < mesh.PointCount(); ++i)
+      points.push_back(P3(mesh.xyz[3 * i], mesh.xyz[3 * i + 1], mesh.xyz[3 * i + 2]));
+    std::vector<Point<int, 3>> triangles;
+    for (int t = 0; t < mesh.TriangleCount(); ++t)
+      triangles.push_back(
+          Point<int, 3>(mesh.indices[3 * t], mesh.indices[3 * t + 1], mesh.indices[3 * t + 2]));
+    const std::vector<std::pair<int, int>> segments = {{1, 0}, {0, 5}, {5, 0}};
+    std::set<std::pair<int, int>> distinct;
+    for (const Point<int, 3>& tri : triangles)
+      for (int e = 0; e < 3; ++e) distinct.insert(std::minmax(tri[e], tri[(e + 1) % 3]));
+    for (const auto& segment : segments)
+      distinct.insert(std::minmax(segment.first, segment.second));
+    HyperbolicPieceSet reused, fresh;
+    ConstructHyperbolicPieces(points, triangles, segments, kOrigin, kZ, reused, edges);
+    ConstructHyperbolicPieces(points, triangles, segments, kOrigin, kZ, fresh);
+    EXPECT_EQ(edges.Size(), distinct.size()) << m;
+    ASSERT_EQ(reused.pieces.size(), fresh.pieces.size()) << m;
+    for (std::size_t i = 0; i < fresh.pieces.size(); ++i)
+      ASSERT_TRUE(SamePiece(reused.pieces[i], fresh.pieces[i])) << m << " piece " << i;
+  }
 }
 
 TEST(HyperbolicPieceSetTest, DomainAxisParametersAndReserve) {

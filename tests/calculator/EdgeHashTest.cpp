@@ -70,4 +70,32 @@ TEST(EdgeSetTest, FanOfOneVertexAndIndicesBeyondTheHintGrowTheirTable) {
   EXPECT_FALSE(set.Contains(MakeEdgeKey(1, 2)));
 }
 
+TEST(EdgeSetTest, ClearedSetBehavesAsANewOne) {
+  // A set filled (with grown tables and the empty-slot pattern) and cleared to other sizes
+  // forgets every key; each round matches a new set of the same sizes insertion by insertion.
+  struct Round {
+    std::size_t hint;
+    std::size_t pointCount;
+    int indexRange;
+  };
+  const std::vector<Round> rounds = {{4, 20000, 20000}, {4, 20000, 20000}, {64, 10, 9000},
+                                     {100000, 50000, 50000}, {4, 3, 3}};
+  std::mt19937 random(5);
+  EdgeSet reused;
+  for (const Round& round : rounds) {
+    reused.Clear(round.hint, round.pointCount);
+    EdgeSet fresh(round.hint, round.pointCount);
+    EXPECT_EQ(reused.Size(), 0u);
+    EXPECT_FALSE(reused.Contains(EdgeKey{-1, -1}));
+    EXPECT_FALSE(reused.Contains(MakeEdgeKey(0, 1)));
+    std::uniform_int_distribution<int> index(0, round.indexRange - 1);
+    for (int i = 0; i < 30000; ++i) {
+      const EdgeKey key =
+          i % 997 == 0 ? EdgeKey{-1, -1} : MakeEdgeKey(index(random), index(random));
+      ASSERT_EQ(reused.Insert(key), fresh.Insert(key)) << round.pointCount << " " << i;
+    }
+    EXPECT_EQ(reused.Size(), fresh.Size());
+  }
+}
+
 }  // namespace

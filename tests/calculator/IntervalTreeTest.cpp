@@ -230,4 +230,59 @@ TEST(IntervalTreeTest, QueriesEqualABruteForceScan) {
   }
 }
 
+TEST(IntervalTreeTest, RebuiltTreeEqualsANewOne) {
+  // One tree rebuilt on sets of other sizes, level counts and domains (and on one set twice)
+  // keeps no trace of an earlier build: every cell and every answer equals a new tree's.
+  std::mt19937 random(13);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const auto makePieces = [&](int count, double minLength) {
+    std::vector<HyperbolicPiece> pieces;
+    for (int i = 0; i < count; ++i) {
+      const double t0 = 10.0 * unit(random);
+      const double length = minLength * std::pow(10.0, 3.0 * unit(random));
+      pieces.push_back(HyperbolicPiece{t0, t0 + length, unit(random), 5.0, unit(random)});
+    }
+    return pieces;
+  };
+  struct Build {
+    double a, b;
+    std::vector<HyperbolicPiece> pieces;
+  };
+  const std::vector<HyperbolicPiece> many = makePieces(4000, 1e-4);
+  const std::vector<Build> builds = {{0, 10, many},
+                                     {0, 10, many},
+                                     {0, 10, makePieces(50, 1.0)},
+                                     {-1, 12, makePieces(6000, 1e-5)},
+                                     {0, 10, {}},
+                                     {2, 8, makePieces(300, 1e-2)}};
+  IntervalTree reused;
+  for (std::size_t n = 0; n < builds.size(); ++n) {
+    const Build& build = builds[n];
+    reused.SetDomain(build.a, build.b);
+    reused.Build(build.pieces);
+    const IntervalTree fresh = MakeTree(build.a, build.b, build.pieces);
+    ASSERT_EQ(reused.maxLevel, fresh.maxLevel) << n;
+    ASSERT_EQ(reused.StoredCount(), fresh.StoredCount()) << n;
+    for (int l = 0; l <= fresh.maxLevel; ++l) {
+      for (int c = 0; c < (1 << l); ++c) {
+        const IntervalTreeCell<double> x = reused.GetCell(l, c), y = fresh.GetCell(l, c);
+        ASSERT_EQ(x.count, y.count) << n << " " << l << " " << c;
+        for (int j = 0; j < x.count; ++j) {
+          ASSERT_EQ(x.t0[j], y.t0[j]);
+          ASSERT_EQ(x.t1[j], y.t1[j]);
+          ASSERT_EQ(x.d[j], y.d[j]);
+          ASSERT_EQ(x.x0[j], y.x0[j]);
+          ASSERT_EQ(x.k[j], y.k[j]);
+        }
+      }
+    }
+    for (int i = 0; i < 500; ++i) {
+      const double x = build.a + (build.b - build.a) * unit(random);
+      const Point<double, 2> q = reused.Query(x), expected = Scan(build.pieces, x);
+      ASSERT_EQ(q[0], expected[0]) << n << " " << x;
+      ASSERT_EQ(q[1], expected[1]) << n << " " << x;
+    }
+  }
+}
+
 }  // namespace

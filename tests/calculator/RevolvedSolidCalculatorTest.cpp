@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CalculatorTestSupport.h"
@@ -12,6 +13,7 @@
 
 namespace {
 
+using calculator_test::MakeCylinder;
 using calculator_test::MakeTube;
 using calculator_test::SetUpZAxis;
 using calculator_test::TriangleMesh;
@@ -227,6 +229,143 @@ TEST(RevolvedSolidCalculatorTest, ResultsLiveUntilTheNextSuccessOfTheirKind) {
   ASSERT_TRUE(calculator->CalculateCurves(&second, &secondMax));
   EXPECT_EQ(std::vector<double>(polylines.rmax, polylines.rmax + polylines.sliceCount), slices);
   EXPECT_GT(second.pieceCount, 0);
+}
+
+// The values of result records, for exact comparison.
+std::vector<double> Values(const CurveResult& profile) {
+  std::vector<double> values = {static_cast<double>(profile.pieceCount)};
+  for (int i = 0; i < profile.pieceCount; ++i) {
+    values.insert(values.end(), {profile.intervals[i][0], profile.intervals[i][1]});
+    values.insert(values.end(), profile.controls[i], profile.controls[i] + 4);
+  }
+  return values;
+}
+
+std::vector<double> Values(const PolylineResult& result) {
+  std::vector<double> values = {static_cast<double>(result.sliceCount)};
+  values.insert(values.end(), result.x, result.x + result.sliceCount);
+  values.insert(values.end(), result.rmin, result.rmin + result.sliceCount);
+  values.insert(values.end(), result.rmax, result.rmax + result.sliceCount);
+  return values;
+}
+
+// Both calculations of one calculator as values, with its pieces.
+struct Calculated {
+  std::vector<double> minProfile, maxProfile, polylines, pieces;
+};
+
+Calculated Calculate(RevolvedSolidCalculator& calculator) {
+  Calculated out;
+  CurveResult minProfile, maxProfile;
+  PolylineResult polylines;
+  EXPECT_TRUE(calculator.CalculateCurves(&minProfile, &maxProfile));
+  EXPECT_TRUE(calculator.CalculatePolylines(&polylines));
+  out.minProfile = Values(minProfile);
+  out.maxProfile = Values(maxProfile);
+  out.polylines = Values(polylines);
+  for (const HyperbolicPiece& p : calculator.GetPieceSet()->pieces)
+    out.pieces.insert(out.pieces.end(), {p.t0, p.t1, p.d, p.x0, p.k});
+  return out;
+}
+
+void ExpectSame(const Calculated& actual, const Calculated& expected, const std::string& what) {
+  EXPECT_EQ(actual.minProfile, expected.minProfile) << what;
+  EXPECT_EQ(actual.maxProfile, expected.maxProfile) << what;
+  EXPECT_EQ(actual.polylines, expected.polylines) << what;
+  EXPECT_EQ(actual.pieces, expected.pieces) << what;
+}
+
+TEST(RevolvedSolidCalculatorTest, ReusedCalculatorGivesTheResultsOfANewOne) {
+  // One calculator through a sequence of inputs (Reset between them, the same input twice, a
+  // larger and a smaller one, so that the kept storage both grows and holds more than needed):
+  // every calculation equals that of a new calculator on the same input, bit for bit.
+  struct Input {
+    const char* what;
+    TriangleMesh mesh;
+    double step;
+  };
+  TriangleMesh stepped = MakeTube(0.0, 2.0, 0.5, 1.0, 64);
+  stepped.Append(MakeCylinder(2.0, 3.0, 1.5, 48));
+  const std::vector<Input> inputs = {
+      {"tube", MakeTube(0.0, 2.0, 0.5, 1.0, 16), 0.1},
+      {"larger stepped part", stepped, 0.05},
+      {"small cylinder", MakeCylinder(-1.0, 1.0, 0.25, 6), 0.2},
+      {"larger stepped part again", stepped, 0.05},
+  };
+  RevolvedSolidCalculator reused;
+  for (const Input& input : inputs) {
+    RevolvedSolidCalculator fresh;
+    for (RevolvedSolidCalculator* calculator : {&reused, &fresh}) {
+      calculator->Reset();
+      input.mesh.AddTo(*calculator);
+      SetUpZAxis(*calculator, input.step, 0.001, 0.0005);
+    }
+    const Calculated expected = Calculate(fresh);
+    ASSERT_GT(expected.minProfile[0], 0.0) << input.what;
+    ExpectSame(Calculate(reused), expected, input.what);
+    ExpectSame(Calculate(reused), expected, std::string(input.what) + ", repeated");
+  }
+}
+
+TEST(RevolvedSolidCalculatorTest, FailedCalculationBetweenSuccessesLeavesTheResults) {
+  // Failures before the pieces (unset tolerance or step) and after them (a minimal step below
+  // the resolution of the axial positions), each between two successful calculations: the
+  // records of the first stay valid and unchanged, and the second gives the same values.
+  struct Row {
+    const char* what;
+    std::function<void(RevolvedSolidCalculator&)> spoil;
+    std::function<void(RevolvedSolidCalculator&)> repair;
+    bool polylinesFail;
+  };
+  const std::vector<Row> rows = {
+      {"tolerance unset", [](RevolvedSolidCalculator& c) { c.SetTolerance(kNaN); },
+       [](RevolvedSolidCalculator& c) { c.SetTolerance(0.001); }, false},
+      {"step unset", [](RevolvedSolidCalculator& c) { c.SetStepSize(kNaN); },
+       [](RevolvedSolidCalculator& c) { c.SetStepSize(0.1); }, true},
+      {"minStep below the position resolution after the pieces",
+       [](RevolvedSolidCalculator& c) {
+         c.SetAxis(0, 0, -1e15, 0, 0, 1);
+         c.SetStepSize(1000);
+         c.SetMinStep(100);
+       },
+       [](RevolvedSolidCalculator& c) {
+         c.SetAxis(0, 0, 0, 0, 0, 1);
+         c.SetStepSize(0.1);
+         c.SetMinStep(0.0005);
+       },
+       false},
+  };
+  for (const Row& row : rows) {
+    std::unique_ptr<RevolvedSolidCalculator> calculator = ReadyCalculator();
+    CurveResult minProfile, maxProfile;
+    PolylineResult polylines;
+    ASSERT_TRUE(calculator->CalculateCurves(&minProfile, &maxProfile)) << row.what;
+    ASSERT_TRUE(calculator->CalculatePolylines(&polylines)) << row.what;
+    const std::vector<double> minValues = Values(minProfile), maxValues = Values(maxProfile),
+                              polylineValues = Values(polylines);
+
+    row.spoil(*calculator);
+    CurveResult failedMin{-7, nullptr, nullptr}, failedMax{-7, nullptr, nullptr};
+    EXPECT_FALSE(calculator->CalculateCurves(&failedMin, &failedMax)) << row.what;
+    EXPECT_EQ(failedMin.pieceCount, -7) << row.what;
+    PolylineResult other;
+    EXPECT_EQ(calculator->CalculatePolylines(&other), !row.polylinesFail) << row.what;
+    // The records of the first calculation still hold its values.
+    EXPECT_EQ(Values(minProfile), minValues) << row.what;
+    EXPECT_EQ(Values(maxProfile), maxValues) << row.what;
+    if (row.polylinesFail) {
+      EXPECT_EQ(Values(polylines), polylineValues) << row.what;
+    }
+
+    row.repair(*calculator);
+    CurveResult secondMin, secondMax;
+    PolylineResult secondPolylines;
+    ASSERT_TRUE(calculator->CalculateCurves(&secondMin, &secondMax)) << row.what;
+    ASSERT_TRUE(calculator->CalculatePolylines(&secondPolylines)) << row.what;
+    EXPECT_EQ(Values(secondMin), minValues) << row.what;
+    EXPECT_EQ(Values(secondMax), maxValues) << row.what;
+    EXPECT_EQ(Values(secondPolylines), polylineValues) << row.what;
+  }
 }
 
 TEST(RevolvedSolidCalculatorTest, FailedCalculationsStillRecordTheirTime) {
