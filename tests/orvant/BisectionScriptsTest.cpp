@@ -41,6 +41,7 @@
 #include "IwFace.h"
 #include "IwFileIO.h"
 #include "OVServiceException.h"
+#include "InProcessPlugin.h"
 #include "OrvantProcess.h"
 #include "Real.h"
 #include "Registry.h"
@@ -323,37 +324,13 @@ TEST(BisectionScripts, LookupsThatFailAnswerAnEmptyArray)
 // ---------------------------------------------------------------------------------
 // The same calls with this program as the host, to measure the bodies.
 
-class NameRegistry : public Orvant::Registry {
-public:
-    void RegisterFunction(const Orvant::ServiceFunctionRecord* record, Orvant::ServiceDispatcher dispatcher) const override
-    {
-        functions[record->name] = Orvant::RegisteredFunction{record, dispatcher};
-    }
-    mutable std::map<std::string, Orvant::RegisteredFunction> functions;
-};
-
-const NameRegistry& Plugin()
-{
-    static const NameRegistry registry = [] {
-        NameRegistry r;
-        void* handle = dlopen(SARNET_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            return r;
-        using Entry = void (*)(const Orvant::Registry&);
-        if (auto entry = reinterpret_cast<Entry>(dlsym(handle, "RegisterServiceFuncs")))
-            entry(r);
-        return r;
-    }();
-    return registry;
-}
-
 Orvant::AllMemb CallPlugin(const std::string& name, std::vector<Orvant::AllMemb> args)
 {
-    const auto it = Plugin().functions.find(name);
-    EXPECT_NE(it, Plugin().functions.end()) << name;
-    if (it == Plugin().functions.end())
+    const Orvant::RegisteredFunction* function = orvanttest::FindPluginFunction(name);
+    EXPECT_NE(function, nullptr) << name;
+    if (function == nullptr)
         return Orvant::AllMemb();
-    return it->second.dispatcher(nullptr, it->second.record->functionId, args);
+    return function->dispatcher(nullptr, function->record->functionId, args);
 }
 
 Orvant::AllMemb Numbers(const std::vector<double>& values)

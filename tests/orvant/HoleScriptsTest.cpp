@@ -44,6 +44,7 @@
 #include "IwFileIO.h"
 #include "ModelFiles.h"
 #include "OVServiceException.h"
+#include "InProcessPlugin.h"
 #include "OrvantProcess.h"
 #include "Real.h"
 #include "Registry.h"
@@ -320,39 +321,14 @@ TEST(HoleScripts, BadIdsAnswerVoidAndTheScriptGoesOn)
 // The id of an erased B-rep entity cannot be written in a script; this test program
 // is the host here (it links the host's libraries and loads the plug-in with dlopen).
 
-class NameRegistry : public Orvant::Registry {
-public:
-    void RegisterFunction(const Orvant::ServiceFunctionRecord* record,
-                          Orvant::ServiceDispatcher dispatcher) const override
-    {
-        functions[record->name] = Orvant::RegisteredFunction{record, dispatcher};
-    }
-    mutable std::map<std::string, Orvant::RegisteredFunction> functions;
-};
-
-const NameRegistry& Plugin()
-{
-    static const NameRegistry registry = [] {
-        NameRegistry r;
-        void* handle = dlopen(SARNET_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            return r;
-        using Entry = void (*)(const Orvant::Registry&);
-        if (auto entry = reinterpret_cast<Entry>(dlsym(handle, "RegisterServiceFuncs")))
-            entry(r);
-        return r;
-    }();
-    return registry;
-}
-
 // "returns VOID", "returns a value", "service: <message>" or "error: <text>".
 std::string CallPlugin(const std::string& name, std::vector<Orvant::AllMemb> args)
 {
-    const auto it = Plugin().functions.find(name);
-    if (it == Plugin().functions.end())
+    const Orvant::RegisteredFunction* function = orvanttest::FindPluginFunction(name);
+    if (function == nullptr)
         return name + " is not registered";
     try {
-        const Orvant::AllMemb value = it->second.dispatcher(nullptr, it->second.record->functionId, args);
+        const Orvant::AllMemb value = function->dispatcher(nullptr, function->record->functionId, args);
         return static_cast<Orvant::Members*>(value) == nullptr ? "returns VOID" : "returns a value";
     } catch (Orvant::OVServiceException* exception) {
         const std::unique_ptr<Orvant::OVServiceException> owned(exception);

@@ -22,35 +22,11 @@
 #include "Registry.h"
 #include "String.h"
 #include "Utilities.h"
+#include "InProcessPlugin.h"
 
 using namespace Orvant;
 
 namespace {
-
-class NameRegistry : public Registry {
-public:
-    void RegisterFunction(const ServiceFunctionRecord* record, ServiceDispatcher dispatcher) const override
-    {
-        functions[record->name] = RegisteredFunction{record, dispatcher};
-    }
-    mutable std::map<std::string, RegisteredFunction> functions;
-};
-
-// The plug-in, loaded once and never unloaded, and what it registered.
-const NameRegistry& Plugin()
-{
-    static const NameRegistry registry = [] {
-        NameRegistry r;
-        void* handle = dlopen(SARNET_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            return r;
-        using Entry = void (*)(const Registry&);
-        if (auto entry = reinterpret_cast<Entry>(dlsym(handle, "RegisterServiceFuncs")))
-            entry(r);
-        return r;
-    }();
-    return registry;
-}
 
 // What a call gave: a value, a service exception's message or a platform text.
 struct Outcome {
@@ -61,14 +37,14 @@ struct Outcome {
 
 Outcome Call(const std::string& name, std::vector<AllMemb> args)
 {
-    const auto it = Plugin().functions.find(name);
-    if (it == Plugin().functions.end()) {
+    const RegisteredFunction* function = orvanttest::FindPluginFunction(name);
+    if (function == nullptr) {
         ADD_FAILURE() << name << " is not registered";
         return Outcome();
     }
     Outcome outcome;
     try {
-        outcome.value = it->second.dispatcher(nullptr, it->second.record->functionId, args);
+        outcome.value = function->dispatcher(nullptr, function->record->functionId, args);
     } catch (OVServiceException* exception) {
         const std::unique_ptr<OVServiceException> owned(exception);
         outcome.serviceError = owned->GetMessage();
@@ -160,7 +136,7 @@ TEST_F(PluginCalls, UnknownIdsNeverCrashAnyFunction)
         {"ZOKH_CreateBlindFeature", {none, Array({tol})}},
         {"ZOKH_CreateThroughFeature", {none, Array({tol}), Array({tol})}},
     };
-    ASSERT_EQ(Plugin().functions.size(), calls.size());
+    ASSERT_EQ(orvanttest::PluginFunctionCount(), calls.size());
     for (const auto& call : calls) {
         SCOPED_TRACE(call.first);
         Call(call.first, call.second);  // any other exception fails the test
