@@ -7,6 +7,10 @@
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom_Line.hxx>
+#include <TopoDS.hxx>
 #include <GProp_GProps.hxx>
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
@@ -70,13 +74,13 @@ TEST(Demo, WritesTheContourOfTheTurnedPart)
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
 
-    // Two results, each the id of a new curve array.
+    // Three results, each the id of a new curve array.
     const std::string marker = "prints:\n";
     const std::size_t printed = output.find(marker);
     ASSERT_NE(printed, std::string::npos) << output;
-    const std::string results = output.substr(printed + marker.size(), output.find("== The contour") - printed -
+    const std::string results = output.substr(printed + marker.size(), output.find("== The contour and") - printed -
                                                                           marker.size());
-    EXPECT_EQ(std::count(results.begin(), results.end(), '#'), 2) << output;
+    EXPECT_EQ(std::count(results.begin(), results.end(), '#'), 3) << output;
 
     // The contour spans the part: x from 0 to 75 along the axis, y from 0 to the cone's
     // largest radius of 18.
@@ -97,10 +101,33 @@ TEST(Demo, WritesTheContourOfTheTurnedPart)
     EXPECT_NEAR(z0, 0.0, 1e-6);  // the box keeps the edges' tolerance
     EXPECT_NEAR(z1, 0.0, 1e-6);
 
-    std::ifstream in(out / "turned-part-contour.svg");
-    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    for (const char* picture : {"turned-part-contour.svg", "turned-part-lines-arcs.svg"}) {
+        std::ifstream in(out / picture);
+        const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << picture;
+        EXPECT_NE(svg.find("</svg>"), std::string::npos) << picture;
+    }
+
+    // The lines and arcs: the rounded end (radius 5) has become an arc, and the whole
+    // stays within the fit tolerance 0.01 of the contour.
+    const TopoDS_Shape converted = ReadShape((out / "turned-part-lines-arcs.brep").string());
+    int lines = 0, others = 0;
+    for (TopExp_Explorer e(converted, TopAbs_EDGE); e.More(); e.Next()) {
+        double first = 0.0, last = 0.0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(e.Current()), first, last);
+        ASSERT_FALSE(curve.IsNull());
+        (curve->DynamicType() == STANDARD_TYPE(Geom_Line) ? lines : others) += 1;
+    }
+    EXPECT_GE(lines, 10);
+    EXPECT_GE(others, 1);
+    Bnd_Box convertedBox;
+    BRepBndLib::AddOptimal(converted, convertedBox, false, false);
+    double cx0, cy0, cz0, cx1, cy1, cz1;
+    convertedBox.Get(cx0, cy0, cz0, cx1, cy1, cz1);
+    EXPECT_NEAR(cx0, x0, 0.01);
+    EXPECT_NEAR(cx1, x1, 0.01);
+    EXPECT_GE(cy0, -1e-6);  // the revolved variant keeps y >= 0
+    EXPECT_NEAR(cy1, y1, 0.01);
 }
 
 }  // namespace
