@@ -43,6 +43,7 @@
 #include "OVServiceException.h"
 #include "InProcessPlugin.h"
 #include "OrvantProcess.h"
+#include "SolidFixtures.h"
 #include "Real.h"
 #include "Registry.h"
 #include "String.h"
@@ -101,22 +102,7 @@ double Volume(const TopoDS_Shape& shape)
     return props.Mass();
 }
 
-::testing::AssertionResult IsValidClosedSolid(const TopoDS_Shape& shape)
-{
-    if (shape.IsNull())
-        return ::testing::AssertionFailure() << "null shape";
-    int solids = 0;
-    for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next())
-        ++solids;
-    if (solids != 1)
-        return ::testing::AssertionFailure() << solids << " solids";
-    for (TopExp_Explorer it(shape, TopAbs_SHELL); it.More(); it.Next())
-        if (!BRep_Tool::IsClosed(it.Current()))
-            return ::testing::AssertionFailure() << "open shell";
-    if (!BRepCheck_Analyzer(shape).IsValid())
-        return ::testing::AssertionFailure() << "BRepCheck_Analyzer: invalid";
-    return ::testing::AssertionSuccess();
-}
+const auto& IsValidClosedSolid = solids::IsOneClosedValidSolid;
 
 std::vector<std::string> Lines(const std::string& text)
 {

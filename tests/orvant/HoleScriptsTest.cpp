@@ -46,6 +46,7 @@
 #include "OVServiceException.h"
 #include "InProcessPlugin.h"
 #include "OrvantProcess.h"
+#include "SolidFixtures.h"
 #include "Real.h"
 #include "Registry.h"
 #include "Utilities.h"
@@ -118,19 +119,7 @@ int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum type)
     return map.Extent();
 }
 
-::testing::AssertionResult IsValidClosedSolid(const TopoDS_Shape& shape)
-{
-    if (shape.IsNull())
-        return ::testing::AssertionFailure() << "null shape";
-    if (Count(shape, TopAbs_SOLID) != 1)
-        return ::testing::AssertionFailure() << Count(shape, TopAbs_SOLID) << " solids";
-    for (TopExp_Explorer it(shape, TopAbs_SHELL); it.More(); it.Next())
-        if (!BRep_Tool::IsClosed(it.Current()))
-            return ::testing::AssertionFailure() << "open shell";
-    if (!BRepCheck_Analyzer(shape).IsValid())
-        return ::testing::AssertionFailure() << "BRepCheck_Analyzer: invalid";
-    return ::testing::AssertionSuccess();
-}
+const auto& IsValidClosedSolid = solids::IsOneClosedValidSolid;
 
 bool OnBlockBoundary(const TopoDS_Shape& face)
 {

@@ -46,22 +46,7 @@ TopoDS_Shape SavedShape(const BrepEntity& part)
     return shape;
 }
 
-::testing::AssertionResult IsValidClosedSolid(const TopoDS_Shape& shape)
-{
-    if (shape.IsNull())
-        return ::testing::AssertionFailure() << "null shape";
-    int solids = 0;
-    for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next())
-        ++solids;
-    if (solids != 1)
-        return ::testing::AssertionFailure() << solids << " solids";
-    for (TopExp_Explorer it(shape, TopAbs_SHELL); it.More(); it.Next())
-        if (!BRep_Tool::IsClosed(it.Current()))
-            return ::testing::AssertionFailure() << "open shell";
-    if (!BRepCheck_Analyzer(shape).IsValid())
-        return ::testing::AssertionFailure() << "BRepCheck_Analyzer: invalid";
-    return ::testing::AssertionSuccess();
-}
+const auto& IsValidClosedSolid = solids::IsOneClosedValidSolid;
 
 // A hole's faces, found from each of them alone and from all of them, come back
 // whole; every seed is in the answer; the answer is the detector's own list, in its
