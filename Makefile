@@ -9,7 +9,7 @@ DEB_PACKAGES := cmake g++ make \
   libocct-data-exchange-dev libtbb-dev libgtest-dev libgmock-dev libbenchmark-dev \
   librsvg2-bin libxml2-utils
 
-.PHONY: all deps configure build test demo bench sanitize clean
+.PHONY: all deps configure build test demo bench sanitize format clean
 
 all: build
 
@@ -43,6 +43,11 @@ bench: build
 
 sanitize:
 	$(MAKE) test BUILD_DIR=build-sanitize BUILD_TYPE=Debug CMAKE_FLAGS="-DSARNET_SANITIZE=ON -DSARNET_BENCH=OFF"
+
+# Applies the house format (.clang-format) to every C++ file; CI does not check it.
+FORMAT_DIRS := platform source calculator curves features tools tests bench
+format:
+	find $(FORMAT_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize
