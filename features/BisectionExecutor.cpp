@@ -71,7 +71,7 @@ BisectionOutcome RunOnCopy(const IwBrep* brep, std::int32_t faceIndex,
     for (const std::vector<std::uint32_t>& loop : loops)
         if (!PositionsValid(faceIndex, loop, faceCount, edgeCount))
             return kRefusedOutcome;
-    IwBrep* copy = CopyOf(brep);
+    const std::unique_ptr<IwBrep> copy(CopyOf(brep));
     IwTA<IwFace*> faces;
     IwTA<IwEdge*> edges;
     copy->GetFaces(faces, nullptr);
@@ -80,9 +80,33 @@ BisectionOutcome RunOnCopy(const IwBrep* brep, std::int32_t faceIndex,
     for (const std::vector<std::uint32_t>& loop : loops)
         for (std::uint32_t index : loop)
             copyLoop.Add(edges[index]);
-    const BisectionOutcome outcome = execute(copy, faces[static_cast<ULONG>(faceIndex)], copyLoop);
-    delete copy;
-    return outcome;
+    return execute(copy.get(), faces[static_cast<ULONG>(faceIndex)], copyLoop);
+}
+
+// The generator of an extraction and the outcome its first question reports. Without
+// mode kBisectionModeSubtractive it is the constant generator of the default pair, and
+// both sides count as failed (statuses 0). With it, `firstPass` splits without rebuild
+// first; when that gives both bodies the subtractive generator made by `subtractive`
+// takes over and keeps them, otherwise they go here. Only the statuses of the first
+// pass go on: the answered outcome carries no bodies.
+template <typename MakeSubtractive>
+std::unique_ptr<IBisectionParametrizationGenerator> ChooseGenerator(
+    std::int32_t mode, IwRebuildBrepType baseType, IwRebuildBrepType featureType,
+    const std::function<BisectionOutcome()>& firstPass, const MakeSubtractive& subtractive, BisectionOutcome& last)
+{
+    const BisectionParametrizationGeneratorFactory& factory = BisectionParametrizationGeneratorFactory::GetInstance();
+    std::unique_ptr<IBisectionParametrizationGenerator> generator = factory.CreateConstGenerator(baseType, featureType);
+    last = BisectionOutcome{{nullptr, 0}, {nullptr, 0}};
+    if (mode != kBisectionModeSubtractive)
+        return generator;
+    last = firstPass();
+    std::shared_ptr<IwBrep> base(last.base.brep, std::default_delete<IwBrep>());
+    std::shared_ptr<IwBrep> feature(last.feature.brep, std::default_delete<IwBrep>());
+    if (base != nullptr && feature != nullptr)
+        generator = subtractive(factory, base, feature);
+    last.base.brep = nullptr;
+    last.feature.brep = nullptr;
+    return generator;
 }
 
 }  // namespace
@@ -229,22 +253,15 @@ BrepPair BisectionExecutor::ExtractBlindFeatureImpl(IwFace* face, IwTA<IwEdge*>&
     StartTestFile();
     const ElementIndices indices = ComputeTestIndices(brep, face, loop);
     WriteTestBrep(testFile, TestDirectory(), brep, indices.edgeIndices, indices.faceIndex, writeTest);
-    const BisectionParametrizationGeneratorFactory& factory = BisectionParametrizationGeneratorFactory::GetInstance();
-    std::unique_ptr<IBisectionParametrizationGenerator> generator =
-        factory.CreateConstGenerator(DefaultBaseRebuildType(), DefaultFeatureRebuildType());
-    // Statuses 0: the first question to the generator reports both sides as failed.
-    BisectionOutcome last{{nullptr, 0}, {nullptr, 0}};
-    if (mode == kBisectionModeSubtractive) {
-        last = BisectCopy(brep, indices.faceIndex, indices.edgeIndices, IW_RB_NONE, IW_RB_NONE);
-        std::shared_ptr<IwBrep> base(last.base.brep, std::default_delete<IwBrep>());
-        std::shared_ptr<IwBrep> feature(last.feature.brep, std::default_delete<IwBrep>());
-        if (base != nullptr && feature != nullptr)
-            generator = factory.CreateSubtractiveGenerator(brep, base, feature, loop);
-        // Only the statuses of the first pass go on; its bodies live in the
-        // generator, or go with the local owners here.
-        last.base.brep = nullptr;
-        last.feature.brep = nullptr;
-    }
+    BisectionOutcome last{};
+    const std::unique_ptr<IBisectionParametrizationGenerator> generator = ChooseGenerator(
+        mode, DefaultBaseRebuildType(), DefaultFeatureRebuildType(),
+        [&] { return BisectCopy(brep, indices.faceIndex, indices.edgeIndices, IW_RB_NONE, IW_RB_NONE); },
+        [&](const BisectionParametrizationGeneratorFactory& factory, std::shared_ptr<IwBrep> base,
+            std::shared_ptr<IwBrep> feature) {
+            return factory.CreateSubtractiveGenerator(brep, std::move(base), std::move(feature), loop);
+        },
+        last);
     const BisectionOutcome outcome = RunAttempts(*generator, last, [&](const RebuildTypePair& pair) {
         RecordRebuildTypes(testFile, pair.base, pair.feature, writeTest);
         return BisectCopy(brep, indices.faceIndex, indices.edgeIndices, pair.base, pair.feature);
@@ -258,19 +275,15 @@ BrepPair BisectionExecutor::ExtractThroughFeatureImpl(IwFace* face, IwTA<IwTA<Iw
     StartTestFile();
     const LoopElementIndices indices = ComputeTestIndicesLoops(brep, face, loops);
     WriteTestBrepLoops(testFile, TestDirectory(), brep, indices.loopEdgeIndices, indices.faceIndex, writeTest);
-    const BisectionParametrizationGeneratorFactory& factory = BisectionParametrizationGeneratorFactory::GetInstance();
-    std::unique_ptr<IBisectionParametrizationGenerator> generator =
-        factory.CreateConstGenerator(DefaultBaseRebuildType(), DefaultFeatureRebuildType());
-    BisectionOutcome last{{nullptr, 0}, {nullptr, 0}};
-    if (mode == kBisectionModeSubtractive) {
-        last = BisectCopyLoopsNoRebuild(brep, indices.faceIndex, indices.loopEdgeIndices);
-        std::shared_ptr<IwBrep> base(last.base.brep, std::default_delete<IwBrep>());
-        std::shared_ptr<IwBrep> feature(last.feature.brep, std::default_delete<IwBrep>());
-        if (base != nullptr && feature != nullptr)
-            generator = factory.CreateSubtractiveGenerator(brep, base, feature, loops);
-        last.base.brep = nullptr;
-        last.feature.brep = nullptr;
-    }
+    BisectionOutcome last{};
+    const std::unique_ptr<IBisectionParametrizationGenerator> generator = ChooseGenerator(
+        mode, DefaultBaseRebuildType(), DefaultFeatureRebuildType(),
+        [&] { return BisectCopyLoopsNoRebuild(brep, indices.faceIndex, indices.loopEdgeIndices); },
+        [&](const BisectionParametrizationGeneratorFactory& factory, std::shared_ptr<IwBrep> base,
+            std::shared_ptr<IwBrep> feature) {
+            return factory.CreateSubtractiveGenerator(brep, std::move(base), std::move(feature), loops);
+        },
+        last);
     const std::size_t loopCount = indices.loopEdgeIndices.size();
     const BisectionOutcome outcome = RunAttempts(*generator, last, [&](const RebuildTypePair& pair) {
         const std::vector<IwRebuildBrepType> baseTypes(loopCount, pair.base);
