@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -52,6 +53,32 @@ TEST(IntervalTreeCellTest, ResizeAndSetMakeACellThatScansLikeThePlainLoop) {
       EXPECT_EQ(got[0], expected[0]) << x;
       EXPECT_EQ(got[1], expected[1]) << x;
     }
+  }
+}
+
+TEST(IntervalTreeCellTest, TheFloatInstanceScansInFloat) {
+  // The float cell starts from the float no-material value and computes in float.
+  IntervalTreeCell<float> cell;
+  cell.Resize(0);
+  EXPECT_EQ(cell.MinMaxAt(1.0f)[0], 3.4028235e37f);
+  EXPECT_EQ(cell.MinMaxAt(1.0f)[1], 0.0f);
+  const std::vector<HyperbolicPiece> pieces = RandomPieces(21, 11);
+  cell.Resize(static_cast<int>(pieces.size()));
+  for (int i = 0; i < cell.capacity; ++i) cell.Set(i, pieces[i]);
+  for (int step = 0; step <= 80; ++step) {
+    const float x = -2.0f + 0.1f * static_cast<float>(step);
+    float lo = 3.4028235e37f, hi = 0.0f;
+    for (const HyperbolicPiece& p : pieces) {
+      const float t0 = static_cast<float>(p.t0), t1 = static_cast<float>(p.t1);
+      if (t0 > x || x > t1) continue;
+      const float d = static_cast<float>(p.d);
+      const float across = (x - static_cast<float>(p.x0)) * static_cast<float>(p.k);
+      const float r2 = d * d + across * across;
+      lo = std::min(lo, r2);
+      hi = std::max(hi, r2);
+    }
+    EXPECT_EQ(cell.MinMaxAt(x)[0], lo) << x;
+    EXPECT_EQ(cell.MinMaxAt(x)[1], hi) << x;
   }
 }
 
