@@ -144,9 +144,10 @@ IwStatus IwCurve::GlobalPropertyAnalysis(const IwExtent1d& interval, unsigned lo
         const Handle(Geom_BSplineCurve) c = OcctBSpline(*this);
         if (c.IsNull() || !IntervalInside(*this, interval)) return IW_ERR_BAD_ARGUMENT;
 
-        // The plane of the control points; the curve lies in it (convex hull), so
-        // taking them in the plane's coordinates gives the same curve as a plane curve,
-        // exactly: the map into the plane is affine and keeps the weights.
+        // The plane of the control points: they lie within the tolerance of it, and so
+        // does the curve (it never leaves their convex hull). The control points taken in
+        // the plane's coordinates give the curve's projection into the plane exactly
+        // (the projection is affine and keeps the weights).
         const int poleCount = c->NbPoles();
         TColgp_Array1OfPnt poles(1, poleCount);
         c->Poles(poles);
