@@ -30,6 +30,5 @@ void ApproximateProfiles(double a, double b, double step, double minStep, double
   *maxPieces = approximator.Approximate();
 
   if (GetTraceLevel() >= kTraceLevelProgress)
-    TraceLog("Final number of slices evaluated is %d\n",
-             static_cast<int>(approximator.samples.size()));
+    TraceLog("Final number of slices evaluated is %d\n", approximator.SampleCount());
 }

@@ -98,5 +98,6 @@ constexpr const char* kTimerProfileCurves = "r3_ProfileCalculateCurves";
 constexpr const char* kTimerProfileGrid = "r3_ProfileCalculateGrid";
 constexpr const char* kTimerGrid = "CalculateGrid";
 constexpr const char* kTimerInitGrid = "r3a_InitGrid";
+constexpr const char* kTimerInitIntervalTree = "r3a_InitIntervalTree";
 constexpr const char* kTimerProcessPieces = "r3b_ProcessPieces";
 constexpr const char* kTimerDistanceSqrt = "r3c_DistanceSqrt";

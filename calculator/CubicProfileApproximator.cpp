@@ -10,22 +10,31 @@
 
 static_assert(kFitSampleCount == 9, "a fit holds nine samples");
 
+const CubicProfileApproximator::Sample* CubicProfileApproximator::NearestSample(double x) const {
+  if (samples.empty()) return nullptr;
+  const auto above = samples.lower_bound(x);
+  if (above == samples.end()) return &*std::prev(above);
+  if (above == samples.begin()) return &*above;
+  const auto below = std::prev(above);
+  return (x - below->first < above->first - x) ? &*below : &*above;
+}
+
+const CubicProfileApproximator::Sample& CubicProfileApproximator::EvaluateAndStore(double x) {
+  return *samples.emplace(x, evaluator(x)).first;
+}
+
+std::pair<CubicProfileApproximator::Samples::const_iterator,
+          CubicProfileApproximator::Samples::const_iterator>
+CubicProfileApproximator::SamplesInRange(double x0, double x1) const {
+  if (!(x0 <= x1)) return {samples.end(), samples.end()};
+  return {samples.lower_bound(x0), samples.upper_bound(x1)};
+}
+
 const CubicProfileApproximator::Sample& CubicProfileApproximator::SampleNear(double x,
                                                                              double snap) {
-  auto above = samples.lower_bound(x);
-  if (!samples.empty()) {
-    Samples::iterator candidate;
-    if (above == samples.end()) {
-      candidate = std::prev(above);
-    } else if (above == samples.begin()) {
-      candidate = above;
-    } else {
-      const auto below = std::prev(above);
-      candidate = (x - below->first < above->first - x) ? below : above;
-    }
-    if (std::abs(candidate->first - x) <= snap) return *candidate;
-  }
-  return *samples.emplace_hint(above, x, evaluator(x));
+  const Sample* candidate = NearestSample(x);
+  if (candidate != nullptr && std::abs(candidate->first - x) <= snap) return *candidate;
+  return EvaluateAndStore(x);
 }
 
 double CubicProfileApproximator::CurvatureAt(double x, double h) {
@@ -109,8 +118,8 @@ CubicPiece CubicProfileApproximator::Fit(double x0, double x1) {
 
 double CubicProfileApproximator::MaxDeviation(const CubicPiece& piece) const {
   double deviation = 0.0;
-  for (auto it = samples.lower_bound(piece.x0); it != samples.end() && it->first <= piece.x1;
-       ++it) {
+  const auto range = SamplesInRange(piece.x0, piece.x1);
+  for (auto it = range.first; it != range.second; ++it) {
     const double e = Distance(projection(it->second), EvaluateCubicPiece(piece, it->first));
     deviation = std::max(deviation, e);
   }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "CubicPiece.h"
@@ -54,6 +55,19 @@ class CubicProfileApproximator {
   // Absolute second divided difference around x with spacing h (reused samples at their own
   // positions).
   double CurvatureAt(double x, double h);
+
+  // Number of cached samples (seeded ones included).
+  int SampleCount() const { return static_cast<int>(samples.size()); }
+  // Evaluates at x and caches the value; the entry at x. An entry already at x is kept (and
+  // returned) unchanged, although the evaluator is still called.
+  const Sample& EvaluateAndStore(double x);
+  // The cached entry nearest to x, the one above x when two are equally far; null when the
+  // cache is empty.
+  const Sample* NearestSample(double x) const;
+  // The cached entries with x0 <= position <= x1, ascending, as [first, last); empty when
+  // x1 < x0 or either is NaN.
+  std::pair<Samples::const_iterator, Samples::const_iterator> SamplesInRange(double x0,
+                                                                               double x1) const;
 
   double minStep = -1.0;
   double step = -1.0;

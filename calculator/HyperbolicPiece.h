@@ -14,4 +14,7 @@ struct HyperbolicPiece {
     const double across = (x - x0) * k;
     return d * d + across * across;
   }
+  // True when x lies at or beyond both ends of the interval (x >= t0 and x >= t1): a sweep in
+  // increasing x is done with the piece.
+  bool IsAtOrPastBothEnds(double x) const { return x >= t0 && x >= t1; }
 };

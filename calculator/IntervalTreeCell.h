@@ -1,9 +1,13 @@
 // One cell of an interval tree level: the pieces stored there as five parallel arrays, one per
 // field of HyperbolicPiece (t0[], t1[], d[], x0[], k[]), so that a scan runs over contiguous
-// memory. The cell is a view into storage that its level owns.
+// memory. The cell is a view into storage that its level owns, or, after Resize, owns its
+// arrays itself (one block, the five arrays back to back as in a level's storage).
 #pragma once
 
+#include <memory>
+
 #include "CalculatorConstants.h"
+#include "HyperbolicPiece.h"
 #include "Point.h"
 
 // The scan is inlined into each processor variant of its caller.
@@ -22,6 +26,39 @@ struct IntervalTreeCell {
   const T* d = nullptr;
   const T* x0 = nullptr;
   const T* k = nullptr;
+  // Length of the arrays the cell owns (count after Resize); 0 for a view.
+  int capacity = 0;
+  std::unique_ptr<T[]> storage = nullptr;
+
+  // The cell owns five new arrays of n scalars (contents undefined until Set); count and
+  // capacity become n; arrays owned before are freed, a view's storage is left alone. n >= 0.
+  void Resize(int n) {
+    // The old block goes first (the peak holds one of them); should the allocation fail, the
+    // cell is left empty.
+    storage.reset();
+    count = capacity = 0;
+    t0 = t1 = d = x0 = k = nullptr;
+    storage.reset(new T[5 * static_cast<std::size_t>(n)]);
+    t0 = storage.get();
+    t1 = t0 + n;
+    d = t1 + n;
+    x0 = d + n;
+    k = x0 + n;
+    count = n;
+    capacity = n;
+  }
+
+  // Writes the piece's five fields at index i of the cell's own arrays (0 <= i < capacity,
+  // that is after Resize; a view is read only).
+  void Set(int i, const HyperbolicPiece& piece) {
+    T* const base = storage.get();
+    const std::size_t n = static_cast<std::size_t>(capacity);
+    base[i] = static_cast<T>(piece.t0);
+    base[n + i] = static_cast<T>(piece.t1);
+    base[2 * n + i] = static_cast<T>(piece.d);
+    base[3 * n + i] = static_cast<T>(piece.x0);
+    base[4 * n + i] = static_cast<T>(piece.k);
+  }
 
   // (minimal, maximal) squared distance over the cell's pieces whose closed interval contains
   // x; (kNoPieceRadiusSquared, 0) when none does. The result equals that of the plain loop

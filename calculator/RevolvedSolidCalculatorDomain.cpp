@@ -8,7 +8,9 @@
 #include "CalculatorConstants.h"
 #include "IntersectLineTriangle.h"
 #include "MakeOrthonormalFrame.h"
+#include "ProjectToPlaneFrame.h"
 #include "RevolvedSolidCalculator.h"
+#include "SameIntersections.h"
 #include "TraceLog.h"
 
 bool RevolvedSolidCalculator::ComputeDomainInterval() {
@@ -94,7 +96,7 @@ bool RevolvedSolidCalculator::ProbeAxisIntersections(const Point<double, 3>& lin
 
   // Candidates: triangles whose box in the (u, v) plane meets the square of half-width
   // probeRadius around the axis (boxes that only touch count).
-  const Point<double, 2> center(Dot(lineOrigin, u), Dot(lineOrigin, v));
+  const Point<double, 2> center = ProjectToPlaneFrame(PlaneFrame{&u, &v}, lineOrigin);
   const Box<double, 2> square(center - Point<double, 2>(probeRadius),
                               center + Point<double, 2>(probeRadius));
   std::vector<Point<int, 3>> candidates;
@@ -133,14 +135,8 @@ bool RevolvedSolidCalculator::ProbeAxisIntersections(const Point<double, 3>& lin
   for (int i = 0; i < kProbeCount; ++i) {
     if (probeHits[i].size() % 2 != 0) continue;
     int agree = 0;
-    for (int j = 0; j < kProbeCount; ++j) {
-      if (probeHits[j].size() != probeHits[i].size()) continue;
-      bool same = true;
-      for (std::size_t h = 0; h < probeHits[i].size() && same; ++h)
-        same = probeHits[j][h].entering == probeHits[i][h].entering &&
-               std::abs(probeHits[j][h].t - probeHits[i][h].t) <= agreement;
-      if (same) ++agree;
-    }
+    for (int j = 0; j < kProbeCount; ++j)
+      if (SameIntersections(probeHits[j], probeHits[i], agreement)) ++agree;
     if (agree > bestCount) {
       bestCount = agree;
       bestProbe = i;

@@ -94,6 +94,23 @@ protected:
     // caller); null for knotCount < 1, a curve that is no B-spline or a kit failure.
     IwBSplineCurve* CopyWithInsertedKnots(IwCurve* curve, int knotCount);
 
+    // Appends to `out` a copy of `curve` in the algorithm's context, split at its
+    // curvature points (IwCurve::GlobalPropertyAnalysis, property type 1: curvature
+    // extrema and inflection points), the pieces in chain order and owned by the owner
+    // of `out`. A curve that is degenerate, linear or a line at the tolerance is copied
+    // whole, and so is one without such points. Points closer than the tolerance (by
+    // length along the curve) to the previous split, or to the curve's start, are
+    // passed over, and the last splits are dropped while the rest of the curve after
+    // them is no longer than the tolerance; a split the kit refuses is skipped. Answers
+    // 1000, or the kit's status of the analysis or the copy (nothing appended then);
+    // kStatusFailure for a null curve.
+    long SplitAtPropertyPoints(IwCurve* curve, IwTA<IwBSplineCurve*>& out);
+
+    // Empties `out` (deleting nothing) and appends the pieces of every curve of `in`
+    // in order (SplitAtPropertyPoints). Every curve is tried; the answer is the first
+    // status other than 1000, or 1000.
+    long SplitAllAtPropertyPoints(const IwTA<IwCurve*>& in, IwTA<IwBSplineCurve*>& out);
+
     IwContext& context;
     double tolerance;
     double epsilon;

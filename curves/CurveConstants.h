@@ -68,6 +68,15 @@ constexpr unsigned long kArcQuerySamples = 5;
 // a real dip is not.
 constexpr double kUpperHalfPlaneMinY = -1e-12;
 
+// Split at curvature points: samples per knot span of the line test, the kit's
+// property type of curvature extrema and inflection points, the tolerance of that
+// analysis (the planarity of the control points, far below any fit tolerance), and
+// Gauss nodes per span of the lengths that pass over points too close together.
+constexpr unsigned long kPropertySplitLineSamples = 16;
+constexpr unsigned long kCurvaturePointsProperty = 1;
+constexpr double kPropertyAnalysisTolerance = 1e-5;
+constexpr unsigned long kPropertySplitLengthPoints = 3;
+
 // ---------------------------------------------------------------------------------
 // Circular arcs approximator
 // ---------------------------------------------------------------------------------

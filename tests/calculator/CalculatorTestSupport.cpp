@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,9 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+
+#include "CalculatorConstants.h"
 
 namespace calculator_test {
 namespace {
@@ -53,6 +57,33 @@ std::string LogSince(std::size_t offset) {
   std::ifstream file("RevolvedSolidCalculatorLog.txt", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return offset < text.size() ? text.substr(offset) : std::string();
+}
+
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(std::string name) : name_(std::move(name)) {
+  const char* value = std::getenv(name_.c_str());
+  if (value != nullptr) saved_ = value;
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
+  Set(saved_ ? saved_->c_str() : nullptr);
+}
+
+void ScopedEnvironmentVariable::Set(const char* value) const {
+  if (value != nullptr) {
+    setenv(name_.c_str(), value, 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
+}
+
+Point<double, 2> ScanPieces(const std::vector<HyperbolicPiece>& pieces, double x) {
+  Point<double, 2> result(kNoPieceRadiusSquared, 0.0);
+  for (const HyperbolicPiece& p : pieces) {
+    if (p.t0 > x || x > p.t1) continue;
+    result[0] = std::min(result[0], p.RadiusSquaredAt(x));
+    result[1] = std::max(result[1], p.RadiusSquaredAt(x));
+  }
+  return result;
 }
 
 void TriangleMesh::AddTo(RevolvedSolidCalculatorInterface& calculator) const {

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "HyperbolicPiece.h"
 #include "Point.h"
 #include "RevolvedSolidCalculatorInterface.h"
 
@@ -19,6 +21,21 @@ const std::string& WorkingDirectory();
 // text from an offset on.
 std::size_t LogSize();
 std::string LogSince(std::size_t offset);
+
+// Saves an environment variable and restores it (or its absence) when the guard ends.
+class ScopedEnvironmentVariable {
+ public:
+  explicit ScopedEnvironmentVariable(std::string name);
+  ~ScopedEnvironmentVariable();
+  ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+  ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+  // Sets the variable to value, or removes it when value is null.
+  void Set(const char* value) const;
+
+ private:
+  std::string name_;
+  std::optional<std::string> saved_;
+};
 
 // An indexed triangle mesh: consecutive x, y, z and index triples.
 struct TriangleMesh {
@@ -49,6 +66,10 @@ TriangleMesh MakeBox(const Point<double, 3>& low, const Point<double, 3>& high);
 // A calculator set up on the z axis through the origin with the given step and fit values.
 void SetUpZAxis(RevolvedSolidCalculatorInterface& calculator, double step, double tolerance,
                 double minStep);
+
+// (minimal, maximal) squared distance at x over every piece whose closed interval contains x,
+// by a plain scan; (kNoPieceRadiusSquared, 0) when none does.
+Point<double, 2> ScanPieces(const std::vector<HyperbolicPiece>& pieces, double x);
 
 // Value of cubic piece i of a profile at x.
 double EvaluateProfilePiece(const CurveResult& profile, int i, double x);

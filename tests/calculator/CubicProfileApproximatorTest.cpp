@@ -57,6 +57,47 @@ TEST(CubicProfileApproximatorTest, SampleNearTable) {
   EXPECT_EQ(samples.size(), 4u);
 }
 
+TEST(CubicProfileApproximatorTest, CacheAccessTable) {
+  Approximation s([](double x) { return 10 * x; }, 0, 10, 1, 0.1, 0.01);
+  CubicProfileApproximator& approximator = s.approximator;
+  EXPECT_EQ(approximator.NearestSample(3.0), nullptr);
+  EXPECT_EQ(approximator.SampleCount(), 0);
+  approximator.samples.emplace(1.0, Point<double, 2>(-1.0));
+  approximator.samples.emplace(2.0, Point<double, 2>(-2.0));
+
+  // EvaluateAndStore adds a new entry, and keeps one that is already there.
+  EXPECT_EQ(approximator.EvaluateAndStore(4.0).second[0], 40.0);
+  EXPECT_EQ(approximator.EvaluateAndStore(2.0).second[0], -2.0);
+  EXPECT_EQ(s.evaluations, 2);
+  EXPECT_EQ(approximator.SampleCount(), 3);
+
+  const std::vector<std::pair<double, double>> nearest = {
+      {1.5, 2.0}, {1.4, 1.0}, {3.0, 4.0}, {2.9, 2.0}, {-5.0, 1.0}, {50.0, 4.0}, {2.0, 2.0}};
+  for (const auto& row : nearest)
+    EXPECT_EQ(approximator.NearestSample(row.first)->first, row.second) << row.first;
+
+  struct Range {
+    double x0, x1;
+    std::vector<double> positions;
+  };
+  const std::vector<Range> ranges = {
+      {1.0, 2.0, {1.0, 2.0}},
+      {1.5, 4.0, {2.0, 4.0}},
+      {2.1, 3.9, {}},
+      {2.0, 1.0, {}},
+      {-HUGE_VAL, HUGE_VAL, {1.0, 2.0, 4.0}},
+      {4.0, 4.0, {4.0}},
+      {NAN, 4.0, {}},
+  };
+  for (const Range& range : ranges) {
+    std::vector<double> positions;
+    const auto found = approximator.SamplesInRange(range.x0, range.x1);
+    for (auto it = found.first; it != found.second; ++it) positions.push_back(it->first);
+    EXPECT_EQ(positions, range.positions) << range.x0 << " " << range.x1;
+  }
+  EXPECT_EQ(s.evaluations, 2);  // the look-ups evaluate nothing
+}
+
 TEST(CubicProfileApproximatorTest, CurvatureUsesTheReusedSamplesPositions) {
   // For a parabola 3x^2 the second divided difference is 6 for any three distinct positions.
   Approximation s([](double x) { return 3 * x * x; }, 0, 10, 1, 0.1, 0.01);

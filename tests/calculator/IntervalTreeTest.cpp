@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CalculatorConstants.h"
+#include "CalculatorTestSupport.h"
 #include "IntervalTree.h"
 
 namespace {
@@ -22,15 +23,7 @@ HyperbolicPiece Constant(double t0, double t1, double d) {
 }
 
 // Brute force over all pieces: the plain answer the tree must give.
-Point<double, 2> Scan(const std::vector<HyperbolicPiece>& pieces, double x) {
-  Point<double, 2> result(kNoPieceRadiusSquared, 0.0);
-  for (const HyperbolicPiece& p : pieces) {
-    if (p.t0 > x || x > p.t1) continue;
-    result[0] = std::min(result[0], p.RadiusSquaredAt(x));
-    result[1] = std::max(result[1], p.RadiusSquaredAt(x));
-  }
-  return result;
-}
+constexpr auto& Scan = calculator_test::ScanPieces;
 
 TEST(IntervalTreeTest, LevelOfLengthTable) {
   IntervalTree tree;

@@ -1,35 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
 #include <vector>
 
+#include "CalculatorTestSupport.h"
 #include "TraceLevel.h"
 
 namespace {
 
-// Restores QEL_TRACE_LEVEL when the test ends.
-class TraceLevelVariable {
- public:
-  TraceLevelVariable() {
-    const char* value = std::getenv("QEL_TRACE_LEVEL");
-    if (value != nullptr) saved_ = value;
-  }
-  ~TraceLevelVariable() {
-    if (saved_) {
-      setenv("QEL_TRACE_LEVEL", saved_->c_str(), 1);
-    } else {
-      unsetenv("QEL_TRACE_LEVEL");
-    }
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
-
 TEST(TraceLevelTest, ReadTraceLevelConvertsAsAtoi) {
-  TraceLevelVariable guard;
+  const calculator_test::ScopedEnvironmentVariable variable("QEL_TRACE_LEVEL");
   struct Row {
     const char* value;  // null: unset
     int level;
@@ -40,19 +19,15 @@ TEST(TraceLevelTest, ReadTraceLevelConvertsAsAtoi) {
       {"-2", -2},    {"+5", 5}, {"99999999999", 2147483647},
   };
   for (const Row& row : rows) {
-    if (row.value == nullptr) {
-      unsetenv("QEL_TRACE_LEVEL");
-    } else {
-      setenv("QEL_TRACE_LEVEL", row.value, 1);
-    }
+    variable.Set(row.value);
     EXPECT_EQ(ReadTraceLevel(), row.level) << (row.value ? row.value : "<unset>");
   }
 }
 
 TEST(TraceLevelTest, GetTraceLevelIsCachedAndSetTraceLevelOverwritesIt) {
-  TraceLevelVariable guard;
+  const calculator_test::ScopedEnvironmentVariable variable("QEL_TRACE_LEVEL");
   const int before = GetTraceLevel();
-  setenv("QEL_TRACE_LEVEL", before == 42 ? "41" : "42", 1);
+  variable.Set(before == 42 ? "41" : "42");
   EXPECT_EQ(GetTraceLevel(), before);  // a later change of the environment has no effect
   SetTraceLevel(17);
   EXPECT_EQ(GetTraceLevel(), 17);

@@ -1,10 +1,12 @@
 // The building blocks of the chain algorithms: settings, the XY-plane and deviation
 // tests, the validator, the kit makers, the circle fit, the line intersection, the
-// knot split, the control polygon and the upper half-plane test.
+// knot split, the control polygon, the upper half-plane test and the split at
+// curvature points.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "AppendControlPolygon.h"
@@ -15,6 +17,7 @@
 #include "DistanceToLineOrArc.h"
 #include "FitArcThroughPoints.h"
 #include "IwMatrix.h"
+#include "IwSolution.h"
 #include "LineLineIntersection.h"
 #include "SplitAtKnots.h"
 
@@ -37,6 +40,8 @@ public:
     using CurveApproximationAlgo::MakeLine;
     using CurveApproximationAlgo::DropPointWithinTolerance;
     using CurveApproximationAlgo::PointNearCurve;
+    using CurveApproximationAlgo::SplitAllAtPropertyPoints;
+    using CurveApproximationAlgo::SplitAtPropertyPoints;
     using CurveApproximationAlgo::Validate;
 };
 
@@ -487,4 +492,128 @@ TEST_F(CurveApproximationAlgoTest, ShortcutsGiveTheAnswerOfTheKitsSearch) {
             }
         }
     }
+}
+
+namespace {
+
+IwVector3d At(const IwCurve& curve, double t) {
+    IwVector3d p;
+    EXPECT_EQ(curve.EvaluatePoint(t, p), kStatusSuccess);
+    return p;
+}
+
+// Length of the curve over [a, b] as a polyline of 2000 chords.
+double PolylineLength(const IwCurve& curve, double a, double b) {
+    double length = 0.0;
+    IwVector3d previous = At(curve, a);
+    for (int i = 1; i <= 2000; ++i) {
+        const IwVector3d p = At(curve, a + (b - a) * i / 2000.0);
+        length += (p - previous).Length();
+        previous = p;
+    }
+    return length;
+}
+
+// The splits the walk must take: the kit's curvature points, each one farther than the
+// tolerance from the previous split (at first the start), then the last ones dropped
+// while no more than the tolerance follows them.
+std::vector<double> ExpectedSplits(const IwCurve& curve, double tolerance) {
+    const IwExtent1d natural = curve.GetNaturalInterval();
+    IwSolutionArray solutions;
+    EXPECT_EQ(curve.GlobalPropertyAnalysis(natural, 1, nullptr, nullptr, 1e-5, solutions), kStatusSuccess);
+    std::vector<double> splits;
+    double previous = natural.GetMin();
+    for (ULONG i = 0; i < solutions.GetSize(); ++i) {
+        const double t = solutions[i].parameters[0];
+        if (PolylineLength(curve, previous, t) > tolerance) {
+            splits.push_back(t);
+            previous = t;
+        }
+    }
+    while (!splits.empty() && PolylineLength(curve, splits.back(), natural.GetMax()) <= tolerance) splits.pop_back();
+    return splits;
+}
+
+}  // namespace
+
+TEST_F(CurveApproximationAlgoTest, SplitAtPropertyPointsGivesPiecesAtTheCurvaturePoints) {
+    const std::vector<double> bezier = {0, 0, 0, 0, 1, 1, 1, 1};
+    CurveArray curves;
+    curves.Add(BSpline(context, 3, {P(0, 0), P(1, 3), P(2, -3), P(3, 0)}, bezier));
+    curves.Add(BSpline(context, 3, {P(0, 0), P(1, 6), P(2, -3), P(3, 6), P(4, -3), P(5, 3), P(6, 0)},
+                       {0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4}));
+    curves.Add(Line(context, P(0, 0), P(3, 4)));
+    curves.Add(BSpline(context, 3, {P(0, 0), P(4, 4), P(1, 1), P(3, 3)}, bezier));  // straight, runs back
+    curves.Add(BSpline(context, 3, {P(1, 1), P(1 + 1e-4, 1), P(1 + 1e-4, 1 + 1e-4), P(1, 1)}, bezier));  // tiny loop
+    curves.Add(Arc(context, P(1, 2), 3.0, 20.0, 250.0));
+    struct Row {
+        const char* what;
+        ULONG curve;
+        double tolerance;
+        size_t splits;  // as the walk must find them (checked against ExpectedSplits)
+    };
+    const std::vector<Row> rows = {
+        {"S-curve: two extrema and an inflection", 0, 0.01, 3},
+        {"cubic wave, extrema at knots included", 1, 0.01, 9},
+        {"cubic wave, a point close to the previous split passed over", 1, 0.7, 8},
+        // The point at 3.666 is 1.77 after the split at 3 and 1.65 before the end.
+        {"cubic wave, and the last split dropped: too close to the end", 1, 1.7, 4},
+        {"line", 2, 0.01, 0},
+        {"straight curve running back", 3, 0.01, 0},
+        {"degenerate loop", 4, 0.01, 0},
+        {"arc: constant curvature", 5, 0.01, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const IwCurve& curve = *curves[row.curve];
+        const std::vector<double> splits =
+            row.curve <= 1 ? ExpectedSplits(curve, row.tolerance) : std::vector<double>();
+        ASSERT_EQ(splits.size(), row.splits);
+        ExposedAlgo algo(context, row.tolerance);
+        IwTA<IwBSplineCurve*> out;
+        const long status = algo.SplitAtPropertyPoints(curves[row.curve], out);
+        CurveArray pieces;  // deletes them whatever happens below
+        for (ULONG i = 0; i < out.GetSize(); ++i) pieces.Add(out[i]);
+        ASSERT_EQ(status, kStatusSuccess);
+        ASSERT_EQ(out.GetSize(), splits.size() + 1);
+        // Piece i runs from split i - 1 to split i with the curve's own parameters.
+        const IwExtent1d natural = curve.GetNaturalInterval();
+        for (ULONG i = 0; i < out.GetSize(); ++i) {
+            const IwExtent1d piece = out[i]->GetNaturalInterval();
+            EXPECT_NEAR(piece.GetMin(), i == 0 ? natural.GetMin() : splits[i - 1], 1e-12) << i;
+            EXPECT_NEAR(piece.GetMax(), i == splits.size() ? natural.GetMax() : splits[i], 1e-12) << i;
+            for (int k = 0; k <= 8; ++k) {
+                const double t = piece.Evaluate(k / 8.0);
+                EXPECT_LT((At(*out[i], t) - At(curve, t)).Length(), 1e-9) << i << " at " << t;
+            }
+            EXPECT_EQ(out[i]->GetContext(), &context);
+            EXPECT_EQ(out[i]->IsKindOf(IwLine_TYPE), curve.IsKindOf(IwLine_TYPE));
+            EXPECT_EQ(out[i]->IsKindOf(IwCircle_TYPE), curve.IsKindOf(IwCircle_TYPE));
+        }
+    }
+}
+
+TEST_F(CurveApproximationAlgoTest, SplitAllAtPropertyPointsTriesEveryCurveAndReportsTheFirstFailure) {
+    CurveArray curves;
+    curves.Add(BSpline(context, 3, {P(0, 0), P(1, 1), P(2, -1), P(3, 0)}, {0, 0, 0, 0, 1, 1, 1, 1}));
+    curves.Add(BSpline(context, 3, {P(0, 0), P(1, 0, 1), P(1, 1, 2), P(0, 1, 3)}, {0, 0, 0, 0, 1, 1, 1, 1}));
+    curves.Add(nullptr);
+    curves.Add(Line(context, P(0, 0), P(3, 4)));
+    ExposedAlgo algo(context, 0.01);
+
+    IwTA<IwBSplineCurve*> out;
+    IwBSplineCurve* mine = BSpline(context, 1, {P(0, 0), P(1, 0)}, {0, 0, 1, 1});
+    out.Add(mine);  // emptied from out, not deleted
+    EXPECT_EQ(algo.SplitAllAtPropertyPoints(curves.curves, out), IW_ERR_POINTS_SCATTERED);
+    ASSERT_EQ(out.GetSize(), 5u);  // four pieces of the S-curve, the line's copy
+    EXPECT_TRUE(out[4]->IsKindOf(IwLine_TYPE));
+    for (ULONG i = 0; i < out.GetSize(); ++i) delete out[i];
+    delete mine;
+
+    // Alone, the curve in no plane appends nothing and answers the kit's status.
+    IwTA<IwBSplineCurve*> none;
+    EXPECT_EQ(algo.SplitAtPropertyPoints(curves[1], none), IW_ERR_POINTS_SCATTERED);
+    EXPECT_EQ(none.GetSize(), 0u);
+    EXPECT_EQ(algo.SplitAtPropertyPoints(nullptr, none), kStatusFailure);
+    EXPECT_EQ(none.GetSize(), 0u);
 }

@@ -16,6 +16,15 @@ constexpr IwTypeId IwBSplineCurve_TYPE = 14033;
 constexpr IwTypeId IwLine_TYPE = 14034;
 constexpr IwTypeId IwCircle_TYPE = 14035;
 
+// Property types of IwCurve::GlobalPropertyAnalysis.
+// The points where the curve's curvature has a local extremum or where the curve
+// changes the side it turns to (inflection points), for the curve taken in its own
+// plane: inside the knot spans those that Open CASCADE's local analysis of plane
+// curves (Geom2dLProp_CurAndInf2d) finds, and the inner knots across which the
+// curvature or its slope changes sign (where the slope jumps instead of passing
+// through zero).
+constexpr unsigned long IW_CURVE_PROPERTY_CURVATURE_POINTS = 1;
+
 // A parametric curve in 3D over a finite natural interval [t0, t1].
 //
 // Conventions of every operation:
@@ -84,6 +93,35 @@ public:
     IwStatus GlobalCurveIntersect(const IwExtent1d& interval, const IwCurve& other,
                                   const IwExtent1d& otherInterval, double tolerance,
                                   IwSolutionArray& solutions, ULONG options = 0) const;
+
+    // True when the curve over `interval` (the natural interval when null) is no
+    // longer than `tolerance` (>= 0): all of it then lies within the tolerance of its
+    // start. False when the length cannot be had (an invalid curve, a bad interval).
+    bool IsDegenerate(double tolerance, const IwExtent1d* interval = nullptr) const;
+
+    // True when the whole curve lies within `tolerance` (>= 0) of one straight line;
+    // unlike IsLine it may run back along the line, be closed or point-like. Decided on
+    // the control points, which the curve never leaves: all of them within the
+    // tolerance of the line through the first one and the one farthest from it. So a
+    // true answer is always right, while a curve that stays within the tolerance of a
+    // line although its control polygon strays farther answers false.
+    bool IsLinear(double tolerance) const;
+
+    // The points of the curve over `interval` that have the property `propertyType`,
+    // strictly inside the interval, in increasing parameter: `solutions` is replaced,
+    // one solution per point (parameter and point at index 0, propertyType set).
+    // IW_CURVE_PROPERTY_CURVATURE_POINTS (1) is the only type: the curvature extrema
+    // and inflection points of a curve whose control points lie within `tolerance`
+    // (> 0) of one plane (IW_ERR_POINTS_SCATTERED otherwise); a curve whose control
+    // points lie on one line within it has none. `parameter` and `vector` are for
+    // other types and must be null. A curve of constant curvature (a line, an arc) has
+    // no such points; on one that is nearly so, the points found where the curvature
+    // varies by rounding only are not meaningful. IW_ERR_BAD_ARGUMENT for another type,
+    // a parameter or vector given, a bad tolerance or interval or an invalid curve;
+    // IW_ERR_GENERIC when the analysis fails.
+    IwStatus GlobalPropertyAnalysis(const IwExtent1d& interval, unsigned long propertyType,
+                                    const double* parameter, const IwVector3d* vector,
+                                    double tolerance, IwSolutionArray& solutions) const;
 
     // The points at the two ends of the natural interval and, when asked, their
     // parameters.

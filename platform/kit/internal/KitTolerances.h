@@ -68,6 +68,17 @@ constexpr int kExtremaRootIterations = 200;
 // numerator of degree 2p - 2, so 4 samples per degree brackets its roots).
 constexpr int kExtremaSamplesPerDegree = 4;
 
+// Gauss-Legendre nodes per knot span of the length behind the degeneracy test: that
+// length is only compared with a tolerance, and ten nodes give it to far better
+// than a percent on any span.
+constexpr unsigned long kDegenerateLengthPointsPerSpan = 10;
+
+// A curvature times the curve's size, or a curvature slope (by arc length) times the
+// size squared, below this is rounding noise: on an arc or a straight piece the values
+// computed from derivatives come out around 1e-14, real turns of a curve are far
+// above 1e-9.
+constexpr double kRelativeCurvatureNoise = 1e-9;
+
 // Fewest sample points per knot span in the arc test, whatever the caller asks for.
 constexpr unsigned long kMinArcSamplesPerSpan = 4;
 
