@@ -102,7 +102,7 @@ long CircularArcsApproximator::Run(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& 
 {
     output.RemoveAll();
     for (ULONG i = 0; i < input.GetSize(); ++i) {
-        if (!EndsInXYPlane(input[i])) return kStatusNotInXYPlane;
+        if (!CurveInXYPlane(input[i])) return kStatusNotInXYPlane;
     }
 
     Sources sources;

@@ -28,7 +28,7 @@ public:
     // Empties `output` (its former curves are not deleted: pass an empty array) and
     // fills it with the approximation of `input`. `closed` tells that the last curve
     // ends where the first begins. Answers 1000; kStatusNotInXYPlane with the output
-    // empty when an input curve's ends are off the XY plane by more than epsilon; a
+    // empty when some point of an input curve is off the XY plane by more than epsilon; a
     // kit status when the input cannot be converted or split (output empty) or a
     // piece cannot be copied (the primitives made so far stay in the output).
     long Run(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool closed);

@@ -16,7 +16,7 @@ constexpr long kStatusSuccess = 1000;
 // than 2 or 3, a split asked of a curve that has no context to put its pieces in).
 constexpr long kStatusFailure = 1001;
 
-// An input curve's ends are off the XY plane by more than the planarity epsilon.
+// Some point of an input curve is off the XY plane by more than the planarity epsilon.
 constexpr long kStatusNotInXYPlane = 13369345;  // 0xCC0001
 
 // ---------------------------------------------------------------------------------

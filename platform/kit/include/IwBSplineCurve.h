@@ -48,7 +48,10 @@ public:
 
     // Refines the curve without changing its shape: every knot span that overlaps
     // `interval` (all spans when null) gets `knotsPerSpan` new knots, evenly spaced
-    // over the part of the span inside the interval. 0 changes nothing.
+    // over the part of the span inside the interval. 0 changes nothing. A new value
+    // within the kit's knot tolerance (1e-12 of the knot range) of a knot or of the
+    // value before it is left out, so a span too short for distinct values gets
+    // fewer or none; more than a million knots in all: IW_ERR_BAD_ARGUMENT.
     IwStatus InsertKnots(ULONG knotsPerSpan, const IwExtent1d* interval = nullptr);
 
     // Maps the parameter linearly so that the natural interval becomes
