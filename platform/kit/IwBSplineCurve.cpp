@@ -490,7 +490,18 @@ IwStatus IwBSplineCurve::ReverseParameterization(const IwExtent1d& interval, IwE
     return IW_SUCCESS;
 }
 
-IwStatus IwBSplineCurve::SplitData(double parameter, IwBSplineCurve& after) {
+double IwBSplineCurve::SplitParameter(double parameter) const {
+    const double tolerance = KnotTolerance(m_knots);
+    for (const double k : m_knots)
+        if (std::fabs(k - parameter) <= tolerance) return k;
+    return parameter;
+}
+
+IwStatus IwBSplineCurve::SplitData(double requested, IwBSplineCurve& after) {
+    // Split a hair away from a knot, the part on that side would hold a span far
+    // below the knot tolerance: rebuilding it (a move, a reversal) would merge that
+    // span's knots into the end's and fail. A split at the knot itself is exact.
+    const double parameter = SplitParameter(requested);
     const IwExtent1d natural = GetNaturalInterval();
     const double slack = kit::kRelativeParameterSlack * natural.GetLength();
     if (!IsFinite(parameter) || parameter <= natural.GetMin() + slack || parameter >= natural.GetMax() - slack)

@@ -115,7 +115,14 @@ protected:
 
     // Splits this curve's data at `parameter` into [t0, parameter] (kept here) and
     // [parameter, t1] (put into `after`, a copy of this curve made by the caller).
+    // A parameter within the knot tolerance of a knot splits at that knot
+    // (SplitParameter), so that neither part starts or ends with a hair-thin span
+    // that its own data could not be rebuilt from.
     IwStatus SplitData(double parameter, IwBSplineCurve& after);
+
+    // The parameter at which SplitData splits: `parameter`, or the knot within the
+    // kit's knot tolerance (1e-12 of the knot range) of it.
+    double SplitParameter(double parameter) const;
 
     // The check every operation makes on its interval argument: inside the natural
     // interval up to the parameter slack, min <= max. Writes the clamped interval.
