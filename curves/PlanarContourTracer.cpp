@@ -83,7 +83,9 @@ std::vector<IwCurve*> PlanarContourTracer::TraceContour()
 {
     using namespace tracer;
     std::vector<IwCurve*> chain;
-    std::vector<IwCurve*> working = curves;
+    // The remaining pieces, indexed by their ends: a step costs about the number of
+    // pieces at its junction, so the walk is near-linear in the number of pieces.
+    JunctionIndex working(curves, joinTolerance);
     ContourEnd cur = FindStartEnd(curves, kStartUpwardSweep, kTraceTolerance);
     IwCurve* const first = cur.curve;
     const JunctionCandidate firstEnd{first, cur.param};
@@ -91,10 +93,10 @@ std::vector<IwCurve*> PlanarContourTracer::TraceContour()
     // Every step takes a piece out of the working list, so the walk ends after at
     // most as many steps as there are pieces; without a start there is none.
     while (cur.curve != nullptr) {
-        working.erase(std::remove(working.begin(), working.end(), cur.curve), working.end());
+        working.Take(cur.curve);
         chain.push_back(cur.curve);
         const CurvePoint far = OppositeEnd(cur.curve, cur.param);
-        std::vector<JunctionCandidate> candidates = FindJunctionCandidates(far.point, working, joinTolerance);
+        std::vector<JunctionCandidate> candidates = working.Candidates(far.point);
         if (PointsNear(far.point, begin, joinTolerance)) {
             // Back where the walk began (the first piece itself when it is closed).
             // The outline is closed unless it passes this point twice (a vertex where

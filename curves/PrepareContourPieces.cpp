@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <numeric>
 #include <unordered_map>
 
 #include "IwCurve.h"
+#include "PointGrid.h"
 #include "TracerConstants.h"
 
 namespace Orvant {
@@ -18,59 +18,6 @@ struct PieceEnds {
     IwCurve* curve = nullptr;
     IwVector3d start;
     IwVector3d end;
-};
-
-// The ends of all pieces (2 i the start, 2 i + 1 the end of piece i) in a grid of
-// square cells of the tolerance's size: ends within the tolerance of each other lie
-// in the same or in neighbouring cells.
-class EndGrid {
-public:
-    EndGrid(const std::vector<PieceEnds>& pieces, double tolerance) : cell(tolerance)
-    {
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            points.push_back(pieces[i].start);
-            points.push_back(pieces[i].end);
-        }
-        for (std::size_t k = 0; k < points.size(); ++k) cells[Key(points[k])].push_back(k);
-    }
-
-    const IwVector3d& Point(std::size_t k) const { return points[k]; }
-    std::size_t Size() const { return points.size(); }
-
-    // Every end within `tolerance` of `p` (the end itself included), in index order.
-    std::vector<std::size_t> Near(const IwVector3d& p, double tolerance) const
-    {
-        std::vector<std::size_t> found;
-        const std::int64_t cx = Coordinate(p.x());
-        const std::int64_t cy = Coordinate(p.y());
-        for (std::int64_t dx = -1; dx <= 1; ++dx) {
-            for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                const auto it = cells.find(Combine(cx + dx, cy + dy));
-                if (it == cells.end()) continue;
-                for (std::size_t k : it->second)
-                    if (points[k].DistanceBetween(p) <= tolerance) found.push_back(k);
-            }
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-private:
-    std::int64_t Coordinate(double v) const
-    {
-        const double c = std::floor(v / cell);
-        // Far outside any model the cells merge; the distance test stays exact.
-        return static_cast<std::int64_t>(std::max(-4e18, std::min(4e18, c)));
-    }
-    static std::uint64_t Combine(std::int64_t x, std::int64_t y)
-    {
-        return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(y);
-    }
-    std::uint64_t Key(const IwVector3d& p) const { return Combine(Coordinate(p.x()), Coordinate(p.y())); }
-
-    double cell;
-    std::vector<IwVector3d> points;
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells;
 };
 
 // Whether every sample of `a` (its quarter points) lies within the tolerance of `b`.
@@ -127,8 +74,14 @@ std::vector<IwCurve*> PrepareContourPieces(const std::vector<IwCurve*>& input, d
         pieces.push_back(ends);
     }
 
-    // Coinciding pieces: the later one goes.
-    const EndGrid grid(pieces, tolerance);
+    // Coinciding pieces: the later one goes. End 2 i is the start of piece i, end
+    // 2 i + 1 its end.
+    std::vector<IwVector3d> endPoints;
+    for (const PieceEnds& piece : pieces) {
+        endPoints.push_back(piece.start);
+        endPoints.push_back(piece.end);
+    }
+    const PointGrid grid(endPoints, tolerance);
     std::vector<bool> kept(pieces.size(), true);
     for (std::size_t j = 0; j < pieces.size(); ++j) {
         for (std::size_t k : grid.Near(pieces[j].start, tolerance)) {
