@@ -82,7 +82,11 @@ void BM_TraceContour(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_SplitCurvesWithEachOther)->RangeMultiplier(2)->Range(1000, 8000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_SplitCurvesWithEachOther)
+    ->RangeMultiplier(2)
+    ->Range(1000, 8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK(BM_TraceContour)->RangeMultiplier(2)->Range(1000, 8000)->Unit(benchmark::kMillisecond)->Complexity();
 
 BENCHMARK_MAIN();

@@ -89,7 +89,8 @@ TEST_F(CurveApproximationAlgoTest, CurveInXYPlaneAllowsEpsilonAndNoMoreAnywhereO
         // pair at 4/3 z puts the curve's middle at z).
         curves.Add(BSpline(context, 3, {P(0, 0), P(1, 0, 4.0 * row.z / 3.0), P(2, 0, 4.0 * row.z / 3.0), P(3, 0)},
                            {0, 0, 0, 0, 1, 1, 1, 1}));
-        for (ULONG i = 0; i < curves.Size(); ++i) EXPECT_EQ(algo.CurveInXYPlane(curves[i]), row.inPlane) << "z " << row.z << ", curve " << i;
+        for (ULONG i = 0; i < curves.Size(); ++i)
+            EXPECT_EQ(algo.CurveInXYPlane(curves[i]), row.inPlane) << "z " << row.z << ", curve " << i;
     }
     // A half circle standing upright on its diameter: both ends at z = 0, the top
     // a whole radius off the plane.

@@ -103,8 +103,10 @@ inline double BezierArea(const std::vector<IwVector3d>& q)
 {
     const auto point = [&](double t, int k) {  // coordinate k of B(t) and of B'(t)
         const double u = 1.0 - t;
-        const double b = u * u * u * q[0][k] + 3 * u * u * t * q[1][k] + 3 * u * t * t * q[2][k] + t * t * t * q[3][k];
-        const double d = 3 * (u * u * (q[1][k] - q[0][k]) + 2 * u * t * (q[2][k] - q[1][k]) + t * t * (q[3][k] - q[2][k]));
+        const double b =
+            u * u * u * q[0][k] + 3 * u * u * t * q[1][k] + 3 * u * t * t * q[2][k] + t * t * t * q[3][k];
+        const double d =
+            3 * (u * u * (q[1][k] - q[0][k]) + 2 * u * t * (q[2][k] - q[1][k]) + t * t * (q[3][k] - q[2][k]));
         return std::make_pair(b, d);
     };
     double twice = 0.0;

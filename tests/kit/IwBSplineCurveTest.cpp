@@ -257,9 +257,9 @@ TEST_F(IwBSplineCurveTest, InsertKnotsLeavesSpansTooShortForDistinctValues) {
     IwCurve* copy = nullptr;
     ASSERT_EQ(original->Copy(context, copy), IW_SUCCESS);
     Owned<IwBSplineCurve> refined(static_cast<IwBSplineCurve*>(copy));
-    Owned<IwBSplineCurve> tiny(NewBSpline(context, 3,
-                                          {Cp(0, 0, 0), Cp(1, 2, 0), Cp(2, -1, 0), Cp(2.5, 0, 0), Cp(3, 1, 0), Cp(4, 0, 0)},
-                                          {0, 0, 0, 0, a, b, 1, 1, 1, 1}));
+    Owned<IwBSplineCurve> tiny(
+        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 2, 0), Cp(2, -1, 0), Cp(2.5, 0, 0), Cp(3, 1, 0), Cp(4, 0, 0)},
+                   {0, 0, 0, 0, a, b, 1, 1, 1, 1}));
     ASSERT_TRUE(tiny->IsValid());
     const IwBSplineCurve* before[] = {original.get(), tiny.get()};
     IwCurve* tinyCopy = nullptr;
