@@ -24,11 +24,14 @@ namespace Orvant {
 // upward) and walks from piece to piece, taking at every junction the continuation
 // that keeps to the outside, until it is back at the point where it began with
 // the first piece as the outermost continuation there (an outline that passes its
-// starting point twice goes on), or no piece is left. A gap is bridged to the nearest remaining piece, however far it
-// is. Every piece is taken at most once. The chain holds the tracer's own pieces
-// in walking order, unreversed: a piece walked against its parametrisation is not
-// flagged. When no start is found (no curves, no probe with a clean crossing) the
-// chain is empty; when the walk runs out of pieces before it closes, it is open.
+// starting point twice goes on), or no piece is left. A gap is bridged to the
+// nearest remaining piece, however far it is. Every piece is taken at most once;
+// the pieces at a junction are found through a grid of the pieces' ends, so a
+// trace takes time near-linear in the number of pieces. The chain holds the
+// tracer's own pieces in walking order, unreversed: a piece walked against its
+// parametrisation is not flagged. When no start is found (no curves, no probe with
+// a clean crossing) the chain is empty; when the walk runs out of pieces before it
+// closes, it is open.
 //
 // With `rotate`, every piece is turned by +pi/2 about the Z axis at construction,
 // so that the probes meet the figure from the other axis; a trace turns the pieces
