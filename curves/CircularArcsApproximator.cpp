@@ -14,6 +14,7 @@
 #include "IwCircle.h"
 #include "IwCurve.h"
 #include "IwLine.h"
+#include "MinFitTolerance.h"
 #include "NLib.h"
 #include "SplitAtKnots.h"
 
@@ -49,6 +50,9 @@ IwVector3d TangentInXYPlane(IwCurve* curve, double t)
 }  // namespace
 
 struct CircularArcsApproximator::PieceData {
+    const IwBSplineCurve* curve = nullptr;  // of a scratch record: whose it is
+    bool samplesRead = false;
+    bool polygonRead = false;
     bool samplesValid = false;
     IwVector3d samples[kDeviationSampleCount];
     IwTA<IwVector3d> polygon;
@@ -102,8 +106,10 @@ long CircularArcsApproximator::Run(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& 
 {
     output.RemoveAll();
     for (ULONG i = 0; i < input.GetSize(); ++i) {
-        if (!EndsInXYPlane(input[i])) return kStatusNotInXYPlane;
+        if (!CurveInXYPlane(input[i])) return kStatusNotInXYPlane;
     }
+    // Below this floor no fit can be shown to hold and the subdivision would not end.
+    if (!(tolerance > 0.0) || tolerance < MinFitTolerance(input)) return kStatusToleranceTooSmall;
 
     Sources sources;
     const long status = ApproximateChain(input, output, sources);
@@ -231,7 +237,7 @@ long CircularArcsApproximator::MergeRuns(const IwTA<IwBSplineCurve*>& pieces,
                 delete copy;
                 return kStatusFailure;
             }
-            ApproximateBySubdivision(piece, output, outStretches, sources);
+            ApproximateBySubdivision(piece, output, outStretches, sources, 0);
             delete piece;
             ++i;
             continue;
@@ -289,28 +295,37 @@ bool CircularArcsApproximator::FitLineOrArc(IwBSplineCurve** run, unsigned long 
 }
 
 const CircularArcsApproximator::PieceData& CircularArcsApproximator::Describe(IwBSplineCurve* curve,
-                                                                             Sources& sources, PieceData& scratch)
+                                                                             Sources& sources, PieceData& scratch,
+                                                                             unsigned parts)
 {
     PieceData* data = &scratch;
     const auto known = sources.described.find(curve);
     if (known != sources.described.end()) {
-        if (known->second) return *known->second;
-        known->second = std::make_unique<PieceData>();
+        if (!known->second) known->second = std::make_unique<PieceData>();
         data = known->second.get();
-    } else {
+    } else if (scratch.curve != curve) {
         scratch = PieceData();
+        scratch.curve = curve;
     }
 
+    // Only what the caller needs is read, once: the line fit needs the polygon, the
+    // deviation test the samples and the box.
     const IwExtent1d interval = curve->GetNaturalInterval();
-    data->samplesValid = true;
-    for (int k = 0; k < kDeviationSampleCount && data->samplesValid; ++k)
-        data->samplesValid =
-            curve->EvaluatePoint(interval.Evaluate(k * kDeviationSampleStep), data->samples[k]) == kStatusSuccess;
-    IwBSplineCurve* refined = CopyWithInsertedKnots(curve, static_cast<int>(kLineFitKnotsPerSpan));
-    AppendControlPolygon(refined != nullptr ? refined : curve, data->polygon);
-    delete refined;
-    data->box.Init();
-    data->boxValid = curve->CalculateBoundingBox(interval, data->box) == kStatusSuccess;
+    if ((parts & kSamplesAndBox) != 0 && !data->samplesRead) {
+        data->samplesRead = true;
+        data->samplesValid = true;
+        for (int k = 0; k < kDeviationSampleCount && data->samplesValid; ++k)
+            data->samplesValid = curve->EvaluatePoint(interval.Evaluate(k * kDeviationSampleStep),
+                                                      data->samples[k]) == kStatusSuccess;
+        data->box.Init();
+        data->boxValid = curve->CalculateBoundingBox(interval, data->box) == kStatusSuccess;
+    }
+    if ((parts & kRefinedPolygon) != 0 && !data->polygonRead) {
+        data->polygonRead = true;
+        IwBSplineCurve* refined = CopyWithInsertedKnots(curve, static_cast<int>(kLineFitKnotsPerSpan));
+        AppendControlPolygon(refined != nullptr ? refined : curve, data->polygon);
+        delete refined;
+    }
     return *data;
 }
 
@@ -324,7 +339,7 @@ bool CircularArcsApproximator::AcceptsCandidate(IwBSplineCurve** run, unsigned l
     PieceData scratch;
     unsigned long hint = 0;
     for (IwBSplineCurve* piece : geometry) {
-        const PieceData& data = Describe(piece, sources, scratch);
+        const PieceData& data = Describe(piece, sources, scratch, kSamplesAndBox);
         if (!data.samplesValid) return false;
         for (const IwVector3d& sample : data.samples) {
             bool near = false;
@@ -351,7 +366,7 @@ bool CircularArcsApproximator::AcceptsCandidate(IwBSplineCurve** run, unsigned l
             for (unsigned long step = 0; step < geometryCount && !near; ++step) {
                 const unsigned long g = (hint + step) % geometryCount;
                 IwBSplineCurve* piece = geometry[g];
-                const PieceData& data = Describe(piece, sources, scratch);
+                const PieceData& data = Describe(piece, sources, scratch, kSamplesAndBox);
                 if (data.boxValid && DistanceToBox(sample, data.box) > tolerance) continue;
                 double distance = 0.0;
                 if ((DistanceToLineOrArc(piece, sample, distance) && distance <= tolerance) ||
@@ -382,19 +397,33 @@ bool CircularArcsApproximator::FitLine(IwBSplineCurve** run, unsigned long count
     const IwVector3d start = InXYPlane(ends[0]);
     const IwVector3d end = InXYPlane(ends.GetLast());
 
+    // The points come from the refined control polygons of what the run stands for.
+    // Refining costs more than the rest of the fit, and knot insertion only moves
+    // control points into the convex hull of the old ones: the pieces' own polygons
+    // are tried first, and wherever they already settle the answer it is the one the
+    // refined polygons give (a box below the tolerance stays below it; a band that
+    // holds them holds the refined ones). Only where they do not, or where the
+    // validator refuses and the small-box rule of the refined polygons might still
+    // apply, are the refined polygons read.
     PieceData scratch;
-    IwExtent3d box;
-    box.Init();
-    box.AddPoint3d(start);
-    box.AddPoint3d(end);
-    for (IwBSplineCurve* piece : geometry) {
-        const IwTA<IwVector3d>& polygon = Describe(piece, sources, scratch).polygon;
-        for (ULONG k = 0; k < polygon.GetSize(); ++k) box.AddPoint3d(polygon[k]);
-    }
-    const double largest = std::max({box.XLength(), box.YLength(), box.ZLength()});
-    // A run inside a box smaller than the tolerance is its chord, whatever the
-    // validator thinks; ends too close for a segment leave it to the other fits.
-    if (largest < tolerance) return AppendLine(output, start, end);
+    const auto polygonOf = [&](IwBSplineCurve* piece, bool refined, IwTA<IwVector3d>& own) -> const IwTA<IwVector3d>& {
+        if (refined) return Describe(piece, sources, scratch, kRefinedPolygon).polygon;
+        own.RemoveAll();
+        AppendControlPolygon(piece, own);
+        return own;
+    };
+    const auto largestSide = [&](bool refined) {
+        IwExtent3d box;
+        box.Init();
+        box.AddPoint3d(start);
+        box.AddPoint3d(end);
+        IwTA<IwVector3d> own;
+        for (IwBSplineCurve* piece : geometry) {
+            const IwTA<IwVector3d>& polygon = polygonOf(piece, refined, own);
+            for (ULONG k = 0; k < polygon.GetSize(); ++k) box.AddPoint3d(polygon[k]);
+        }
+        return std::max({box.XLength(), box.YLength(), box.ZLength()});
+    };
 
     IwVector3d u = end - start;
     const double squared = u.LengthSquared();
@@ -402,23 +431,41 @@ bool CircularArcsApproximator::FitLine(IwBSplineCurve** run, unsigned long count
         u = IwVector3d(1.0, 0.0, 0.0);
     else if (std::fabs(squared - 1.0) > kZeroSquaredLength)
         u = u / std::sqrt(squared);
-
     const double chord = (end - start).Length();
-    for (IwBSplineCurve* piece : geometry) {
-        const IwTA<IwVector3d>& polygon = Describe(piece, sources, scratch).polygon;
-        for (ULONG k = 0; k < polygon.GetSize(); ++k) {
-            const IwVector3d d = polygon[k] - start;
-            const double along = d.Dot(u);
-            const double across = u.Cross(d).z();
-            if (across < -tolerance || across > tolerance || along < -tolerance || along > chord + tolerance)
-                return false;
+    const auto inBand = [&](bool refined) {
+        IwTA<IwVector3d> own;
+        for (IwBSplineCurve* piece : geometry) {
+            const IwTA<IwVector3d>& polygon = polygonOf(piece, refined, own);
+            for (ULONG k = 0; k < polygon.GetSize(); ++k) {
+                const IwVector3d d = polygon[k] - start;
+                const double along = d.Dot(u);
+                const double across = u.Cross(d).z();
+                if (across < -tolerance || across > tolerance || along < -tolerance || along > chord + tolerance)
+                    return false;
+            }
         }
+        return true;
+    };
+
+    // A run inside a box smaller than the tolerance is its chord, whatever the
+    // validator thinks; ends too close for a segment leave it to the other fits.
+    if (largestSide(false) < tolerance) return AppendLine(output, start, end);
+    const bool ownInBand = inBand(false);
+    bool refinedRead = false;
+    if (!ownInBand) {
+        refinedRead = true;
+        if (largestSide(true) < tolerance) return AppendLine(output, start, end);
+        if (!inBand(true)) return false;
     }
 
     IwLine* line = MakeLine(start, end);
     if (line == nullptr) return false;
     IwCurve* segment[1] = {line};
-    if (!Validate(segment, 1, run, count) || output.Add(line) == IW_TA_FAILURE) {
+    if (!Validate(segment, 1, run, count)) {
+        delete line;
+        return !refinedRead && largestSide(true) < tolerance && AppendLine(output, start, end);
+    }
+    if (output.Add(line) == IW_TA_FAILURE) {
         delete line;
         return false;
     }
@@ -492,7 +539,8 @@ bool CircularArcsApproximator::FitArcThrough3Points(IwVector3d p1, IwVector3d p2
 }
 
 void CircularArcsApproximator::ApproximateBySubdivision(IwBSplineCurve* piece, IwTA<IwCurve*>& output,
-                                                        std::vector<Stretch>& outStretches, Sources& sources)
+                                                        std::vector<Stretch>& outStretches, Sources& sources,
+                                                        int depth)
 {
     // What the curves made here stand for: this part of the piece, kept as a copy
     // (the piece itself is trimmed further or deleted by the caller). Without a copy
@@ -522,33 +570,35 @@ void CircularArcsApproximator::ApproximateBySubdivision(IwBSplineCurve* piece, I
 
     // A piece inside a box smaller than the tolerance that still got no segment has
     // ends too close for one: it is a point, and halving it would never end. It is
-    // kept as it is.
+    // left out: its neighbours meet within the tolerance across it, and a curve that
+    // is neither a line nor an arc must not reach the output.
     IwTA<IwVector3d> polygon;
     AppendControlPolygon(piece, polygon);
     IwExtent3d box;
     box.Init();
     for (ULONG k = 0; k < polygon.GetSize(); ++k) box.AddPoint3d(polygon[k]);
-    if (polygon.GetSize() > 0 && std::max({box.XLength(), box.YLength(), box.ZLength()}) < tolerance) {
-        if (AppendUnchangedCopy(piece, output)) outStretches.push_back(partStretch());
-        return;
-    }
+    if (polygon.GetSize() > 0 && std::max({box.XLength(), box.YLength(), box.ZLength()}) < tolerance) return;
 
+    // Above the tolerance floor the halves fit a segment once their box is smaller
+    // than the tolerance, some forty halvings down from the size of the curves; the
+    // depth bound only guards against a parametrisation that does not shrink the
+    // halves with their intervals.
     const IwExtent1d interval = piece->GetNaturalInterval();
     IwCurve* after = nullptr;
-    if (piece->CreateBySplitCurve(context, interval.GetMid(), after) == kStatusSuccess) {
+    if (depth < kMaxSubdivisionDepth &&
+        piece->CreateBySplitCurve(context, interval.GetMid(), after) == kStatusSuccess) {
         IwBSplineCurve* second = dynamic_cast<IwBSplineCurve*>(after);
-        ApproximateBySubdivision(piece, output, outStretches, sources);
-        if (second != nullptr) ApproximateBySubdivision(second, output, outStretches, sources);
+        ApproximateBySubdivision(piece, output, outStretches, sources, depth + 1);
+        if (second != nullptr) ApproximateBySubdivision(second, output, outStretches, sources, depth + 1);
         delete after;
         return;
     }
     delete after;
 
     // The piece cannot be halved: its chord, whatever the deviation; when even that
-    // cannot be made, the piece itself.
+    // cannot be made (ends that coincide), nothing.
     IwVector3d start, end;
-    if ((piece->GetEnds(start, end) == kStatusSuccess && AppendLine(output, start, end)) ||
-        AppendUnchangedCopy(piece, output))
+    if (piece->GetEnds(start, end) == kStatusSuccess && AppendLine(output, start, end))
         outStretches.push_back(partStretch());
 }
 
@@ -580,6 +630,18 @@ std::pair<IwCurve*, IwCurve*> CircularArcsApproximator::BuildBiarc(IwBSplineCurv
     p1 = InXYPlane(p1);
     const IwVector3d t0 = TangentInXYPlane(piece, interval.GetMin());
     const IwVector3d t1 = TangentInXYPlane(piece, interval.GetMax());
+
+    // Each arc of a biarc sweeps at most twice the angles of both end tangents with
+    // the chord together. Below half the smallest sweep MakeArc makes, neither arc
+    // could be made: the (costly) construction is not tried. Deep in a subdivision
+    // at a small tolerance almost every piece is that flat.
+    const IwVector3d chord = p1 - p0;
+    const double chordLength = chord.Length();
+    if (chordLength > 0.0 && t0.Dot(chord) > 0.0 && t1.Dot(chord) > 0.0) {
+        const double turn = std::asin(std::min(1.0, std::fabs(t0.Cross(chord).z()) / chordLength)) +
+                            std::asin(std::min(1.0, std::fabs(t1.Cross(chord).z()) / chordLength));
+        if (2.0 * turn < 0.5 * kMinArcSweepRadians) return none;
+    }
 
     IwControlPoint controlPoints[kBiarcControlPointCount];
     int lastIndex = -1;

@@ -28,8 +28,10 @@ public:
     // Empties `output` (its former curves are not deleted: pass an empty array) and
     // fills it with the approximation of `input`. `closed` tells that the last curve
     // ends where the first begins. Answers 1000; kStatusNotInXYPlane with the output
-    // empty when an input curve's ends are off the XY plane by more than epsilon; a
-    // kit status when the input cannot be converted or split (output empty) or a
+    // empty when some point of an input curve is off the XY plane by more than
+    // epsilon; kStatusToleranceTooSmall with the output empty when the tolerance is
+    // not above 0 or below MinFitTolerance of the input, where no fit could be shown
+    // to hold; a kit status when the input cannot be converted or split (output empty) or a
     // piece cannot be copied (the primitives made so far stay in the output).
     long Run(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool closed);
 
@@ -47,8 +49,13 @@ private:
     // control polygon of its refined copy and its control box. Kept for the source
     // curves for the whole run (they are read in every trial), made afresh for any
     // other curve.
+    // `parts` selects what is read (kSamplesAndBox, kRefinedPolygon, or both); what
+    // was read of a source curve before is not read again, nor what `scratch` holds
+    // of the same curve.
     struct PieceData;
-    const PieceData& Describe(IwBSplineCurve* curve, Sources& sources, PieceData& scratch);
+    static constexpr unsigned kSamplesAndBox = 1;
+    static constexpr unsigned kRefinedPolygon = 2;
+    const PieceData& Describe(IwBSplineCurve* curve, Sources& sources, PieceData& scratch, unsigned parts);
 
     long ApproximateChain(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, Sources& sources);
     long ConvertToBSplines(const IwTA<IwCurve*>& input, IwTA<IwBSplineCurve*>& out);
@@ -84,10 +91,12 @@ private:
                           IwCurve** candidate, unsigned long candidateCount);
 
     // Lines and biarcs for a piece that no single primitive fits; `piece` is a copy
-    // that this call may trim (the caller deletes it). Each curve appended to
-    // `output` gets the stretch of the part it replaced in `outStretches`.
+    // that this call may trim (the caller deletes it), `depth` the number of halvings
+    // that made it. Each curve appended to `output` gets the stretch of the part it
+    // replaced in `outStretches`. A piece with no length is left out; a piece that
+    // cannot be halved, or is kMaxSubdivisionDepth halvings deep, becomes its chord.
     void ApproximateBySubdivision(IwBSplineCurve* piece, IwTA<IwCurve*>& output, std::vector<Stretch>& outStretches,
-                                  Sources& sources);
+                                  Sources& sources, int depth);
 
     // On true two new arcs have been appended to output; on false nothing.
     bool TryBiarc(IwBSplineCurve* piece, IwTA<IwCurve*>& output);

@@ -39,12 +39,16 @@ ReplacementValidator CurveApproximationAlgo::SetValidator(ReplacementValidator v
     return validator_;
 }
 
-bool CurveApproximationAlgo::EndsInXYPlane(IwCurve* curve)
+bool CurveApproximationAlgo::CurveInXYPlane(IwCurve* curve)
 {
-    IwVector3d start;
-    IwVector3d end;
-    if (curve == nullptr || curve->GetEnds(start, end) != kStatusSuccess) return false;
-    return std::fabs(start.z()) <= epsilon && std::fabs(end.z()) <= epsilon;
+    // The whole curve, not only its ends: a curve may leave the plane between ends
+    // that lie in it (a half circle standing upright on its diameter).
+    bool onPlane = false;
+    double deviation = 0.0;
+    return curve != nullptr &&
+           curve->IsOnPlane(IwVector3d(0.0, 0.0, 0.0), IwVector3d(0.0, 0.0, 1.0), epsilon, onPlane, deviation) ==
+               kStatusSuccess &&
+           onPlane;
 }
 
 bool CurveApproximationAlgo::PointNearCurve(const IwVector3d& point, IwCurve* curve)

@@ -46,9 +46,10 @@ public:
     ReplacementValidator SetValidator(ReplacementValidator validator);
 
 protected:
-    // True when both ends of `curve` lie within epsilon of z = 0. A curve whose ends
-    // the kit cannot give is not in the plane.
-    bool EndsInXYPlane(IwCurve* curve);
+    // True when the whole of `curve` lies within epsilon of z = 0 (the kit's exact
+    // largest distance from the plane, not samples). A curve the kit cannot measure
+    // is not in the plane.
+    bool CurveInXYPlane(IwCurve* curve);
 
     // True when `curve` passes within the tolerance of `point`: the kit's nearest
     // point (over the natural interval) is found within it. Lines and arcs that

@@ -16,8 +16,12 @@ constexpr long kStatusSuccess = 1000;
 // than 2 or 3, a split asked of a curve that has no context to put its pieces in).
 constexpr long kStatusFailure = 1001;
 
-// An input curve's ends are off the XY plane by more than the planarity epsilon.
+// Some point of an input curve is off the XY plane by more than the planarity epsilon.
 constexpr long kStatusNotInXYPlane = 13369345;  // 0xCC0001
+
+// The fit tolerance is below what double precision resolves at the size of the
+// input curves (MinFitTolerance): no fit could be shown to hold.
+constexpr long kStatusToleranceTooSmall = 13369346;  // 0xCC0002
 
 // ---------------------------------------------------------------------------------
 // Settings
@@ -25,6 +29,13 @@ constexpr long kStatusNotInXYPlane = 13369345;  // 0xCC0001
 
 // Planarity epsilon until the caller sets one: only rounding noise is off-plane-free.
 constexpr double kDefaultEpsilon = 1e-12;
+
+// Smallest fit tolerance relative to the size of the curves (their largest absolute
+// coordinate): about 4500 units in the last place of a double at that size. The
+// deviation tests subtract coordinates of that size and find nearest points to a few
+// ulps of it, so a tolerance must stay well above that noise for a fit to be shown
+// to hold; 1e-12 leaves three orders of magnitude for it.
+constexpr double kMinRelativeFitTolerance = 1e-12;
 
 // ---------------------------------------------------------------------------------
 // Deviation test
@@ -43,6 +54,8 @@ constexpr double kDeviationSampleStep = 0.0625;
 // about 0.1146 degrees of a multiple of 360, empty sweeps and full circles alike,
 // where the three-point circle is either meaningless or closes on itself.
 constexpr double kMinArcHalfSweepSine = 0.001;
+// The same limit as a sweep: 2 asin(0.001) radians, about 0.1146 degrees.
+constexpr double kMinArcSweepRadians = 0.0020000003333334;
 
 // Radians per degree, and degrees per radian as the circle fit uses it.
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
@@ -84,6 +97,11 @@ constexpr unsigned long kPropertySplitLengthPoints = 3;
 // At most this many further merging passes after the first one: each pass merges
 // neighbouring primitives again; beyond three the count rarely drops.
 constexpr int kMaxFurtherPasses = 3;
+
+// Deepest halving of a piece in the subdivision. Above the tolerance floor (a 1e-12
+// part of the curves' size) halves fit a segment some forty halvings down; the bound
+// keeps the recursion shallow should a parametrisation not shrink the halves.
+constexpr int kMaxSubdivisionDepth = 64;
 
 // New knots per span for the control polygon of a piece in the line fit: the refined
 // polygon hugs the curve closely enough for the band test to be a fair one.

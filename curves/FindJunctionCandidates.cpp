@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "IwCurve.h"
+#include "PointGrid.h"
 
 namespace Orvant {
 namespace tracer {
@@ -109,6 +111,104 @@ std::vector<JunctionCandidate> FindJunctionCandidates(const IwVector3d& point, c
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i == 0 || entries[i].end.distance < tolerance)
             candidates.push_back({entries[i].curve, entries[i].end.param});
+    }
+    return candidates;
+}
+
+struct JunctionIndex::Data {
+    Data(const std::vector<IwCurve*>& pieces_, double tolerance_, std::vector<IwVector3d> ends)
+        : pieces(pieces_), tolerance(tolerance_), grid(ends, tolerance_), taken(pieces_.size(), false)
+    {
+    }
+    std::vector<IwCurve*> pieces;
+    double tolerance;
+    PointGrid grid;  // point 2 i: piece i at a, 2 i + 1: at b
+    std::vector<bool> taken;
+    std::unordered_map<const IwCurve*, std::vector<std::size_t>> places;
+};
+
+namespace {
+
+std::vector<IwVector3d> EndsOf(const std::vector<IwCurve*>& pieces)
+{
+    std::vector<IwVector3d> ends;
+    for (IwCurve* curve : pieces) {
+        IwVector3d a(0.0, 0.0, 0.0);
+        IwVector3d b(0.0, 0.0, 0.0);
+        if (curve != nullptr) {
+            const IwExtent1d interval = curve->GetNaturalInterval();
+            curve->EvaluatePoint(interval.GetMin(), a);
+            curve->EvaluatePoint(interval.GetMax(), b);
+        }
+        ends.push_back(a);
+        ends.push_back(b);
+    }
+    return ends;
+}
+
+}  // namespace
+
+JunctionIndex::JunctionIndex(const std::vector<IwCurve*>& pieces, double tolerance)
+    : data(new Data(pieces, tolerance, EndsOf(pieces)))
+{
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i] == nullptr)
+            data->taken[i] = true;
+        else
+            data->places[pieces[i]].push_back(i);
+    }
+}
+
+JunctionIndex::~JunctionIndex()
+{
+    delete data;
+}
+
+void JunctionIndex::Take(const IwCurve* curve)
+{
+    const auto it = data->places.find(curve);
+    if (it == data->places.end())
+        return;
+    for (std::size_t i : it->second)
+        data->taken[i] = true;
+}
+
+std::vector<JunctionCandidate> JunctionIndex::Candidates(const IwVector3d& point) const
+{
+    // The pieces with an end within the tolerance hold the nearest piece and every
+    // other candidate; without one, the nearest may be anywhere.
+    std::vector<std::size_t> near;
+    for (std::size_t k : data->grid.Near(point, data->tolerance)) {
+        const std::size_t i = k / 2;
+        if (!data->taken[i] && (near.empty() || near.back() != i))
+            near.push_back(i);
+    }
+    if (near.empty()) {
+        std::vector<IwCurve*> remaining;
+        for (std::size_t i = 0; i < data->pieces.size(); ++i)
+            if (!data->taken[i])
+                remaining.push_back(data->pieces[i]);
+        return FindJunctionCandidates(point, remaining, data->tolerance);
+    }
+    struct Entry {
+        std::size_t index;
+        double distance;
+        double param;
+    };
+    std::vector<Entry> entries;
+    for (std::size_t i : near) {
+        const IwExtent1d interval = data->pieces[i]->GetNaturalInterval();
+        const double dA = Distance(point, data->grid.Point(2 * i));
+        const double dB = Distance(point, data->grid.Point(2 * i + 1));
+        entries.push_back(dB <= dA ? Entry{i, dB, interval.GetMax()} : Entry{i, dA, interval.GetMin()});
+    }
+    // `near` is in the pieces' order: a stable sort keeps it among equal distances.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& x, const Entry& y) { return x.distance < y.distance; });
+    std::vector<JunctionCandidate> candidates;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        if (e == 0 || entries[e].distance < data->tolerance)
+            candidates.push_back({data->pieces[entries[e].index], entries[e].param});
     }
     return candidates;
 }

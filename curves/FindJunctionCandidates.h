@@ -41,5 +41,29 @@ bool CurvesShareEnds(const IwCurve* a, const IwCurve* b, double tolerance);
 std::vector<JunctionCandidate> FindJunctionCandidates(const IwVector3d& point, const std::vector<IwCurve*>& remaining,
                                                       double tolerance);
 
+// FindJunctionCandidates for a walk over a fixed set of pieces that takes them one
+// by one, in time about the number of pieces near the junction rather than of all
+// remaining pieces: the ends of the pieces are kept in a grid of the tolerance's
+// size. The answer equals FindJunctionCandidates over the pieces not yet taken, in
+// the order of `pieces`; only where no remaining end lies within the tolerance (a
+// gap to bridge) are all remaining pieces looked at. The pieces must stay as they
+// are while the index is used.
+class JunctionIndex {
+public:
+    JunctionIndex(const std::vector<IwCurve*>& pieces, double tolerance);
+    JunctionIndex(const JunctionIndex&) = delete;
+    JunctionIndex& operator=(const JunctionIndex&) = delete;
+    ~JunctionIndex();
+
+    // Every occurrence of `curve` leaves the remaining pieces.
+    void Take(const IwCurve* curve);
+
+    std::vector<JunctionCandidate> Candidates(const IwVector3d& point) const;
+
+private:
+    struct Data;
+    Data* data;
+};
+
 }  // namespace tracer
 }  // namespace Orvant

@@ -10,7 +10,10 @@
 #include "IwAxis2Placement.h"
 #include "IwBSplineCurve.h"
 #include "IwCurve.h"
+#include "PrepareContourPieces.h"
 #include "TracerConstants.h"
+#include "Utilities.h"
+#include "VantorConstants.h"
 
 namespace Orvant {
 
@@ -47,18 +50,24 @@ PlanarContourTracer::PlanarContourTracer(const std::vector<IwCurve*>& input, boo
     for (IwCurve* curve : input)
         if (curve != nullptr)
             present.push_back(curve);
-    for (const auto& group : CurveBuilder::SplitCurvesWithEachOther(present)) {
-        for (const CurveBuilder::Piece& piece : group) {
-            IwCurve* curve = piece.first;
-            if (IsFreeFormBSpline(curve)) {
-                auto* bspline = static_cast<IwBSplineCurve*>(curve);
-                // A failed scaling leaves the arc-length parametrisation; a failed
-                // reparametrisation the piece's own. The piece is used either way.
-                if (bspline->ReparametrizeWithArcLength() == IW_SUCCESS)
-                    bspline->ScaleKnotVector(tracer::kUnitIntervalMin, tracer::kUnitIntervalMax);
-            }
-            curves.push_back(curve);
+    std::vector<IwCurve*> pieces;
+    for (const auto& group : CurveBuilder::SplitCurvesWithEachOther(present))
+        for (const CurveBuilder::Piece& piece : group)
+            pieces.push_back(piece.first);
+    // What lies within the modelling tolerance is one geometry: duplicates and
+    // overlaps become one piece, tails that lead nowhere go, and ends that close
+    // gaps below the tolerance meet at junctions of that size.
+    const double modelling = Utilities::GetModelingBrepTolerance(kQueryModelingTolerance);
+    joinTolerance = std::max(tracer::kTraceTolerance, modelling);
+    for (IwCurve* curve : tracer::PrepareContourPieces(pieces, modelling)) {
+        if (IsFreeFormBSpline(curve)) {
+            auto* bspline = static_cast<IwBSplineCurve*>(curve);
+            // A failed scaling leaves the arc-length parametrisation; a failed
+            // reparametrisation the piece's own. The piece is used either way.
+            if (bspline->ReparametrizeWithArcLength() == IW_SUCCESS)
+                bspline->ScaleKnotVector(tracer::kUnitIntervalMin, tracer::kUnitIntervalMax);
         }
+        curves.push_back(curve);
     }
     if (rotate)
         curves = RotateCurves(curves);
@@ -74,7 +83,9 @@ std::vector<IwCurve*> PlanarContourTracer::TraceContour()
 {
     using namespace tracer;
     std::vector<IwCurve*> chain;
-    std::vector<IwCurve*> working = curves;
+    // The remaining pieces, indexed by their ends: a step costs about the number of
+    // pieces at its junction, so the walk is near-linear in the number of pieces.
+    JunctionIndex working(curves, joinTolerance);
     ContourEnd cur = FindStartEnd(curves, kStartUpwardSweep, kTraceTolerance);
     IwCurve* const first = cur.curve;
     const JunctionCandidate firstEnd{first, cur.param};
@@ -82,11 +93,11 @@ std::vector<IwCurve*> PlanarContourTracer::TraceContour()
     // Every step takes a piece out of the working list, so the walk ends after at
     // most as many steps as there are pieces; without a start there is none.
     while (cur.curve != nullptr) {
-        working.erase(std::remove(working.begin(), working.end(), cur.curve), working.end());
+        working.Take(cur.curve);
         chain.push_back(cur.curve);
         const CurvePoint far = OppositeEnd(cur.curve, cur.param);
-        std::vector<JunctionCandidate> candidates = FindJunctionCandidates(far.point, working, kTraceTolerance);
-        if (PointsNear(far.point, begin, kTraceTolerance)) {
+        std::vector<JunctionCandidate> candidates = working.Candidates(far.point);
+        if (PointsNear(far.point, begin, joinTolerance)) {
             // Back where the walk began (the first piece itself when it is closed).
             // The outline is closed unless it passes this point twice (a vertex where
             // two parts of the figure touch) and goes on into a part not yet walked:
@@ -95,7 +106,7 @@ std::vector<IwCurve*> PlanarContourTracer::TraceContour()
             // across a gap does not compete.
             std::vector<JunctionCandidate> here = {firstEnd};
             for (const JunctionCandidate& c : candidates)
-                if (IsAtCurveEnd(c.curve, far.point, kTraceTolerance))
+                if (IsAtCurveEnd(c.curve, far.point, joinTolerance))
                     here.push_back(c);
             candidates = here;
         }

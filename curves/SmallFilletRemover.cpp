@@ -31,7 +31,7 @@ long SmallFilletRemover::Run(IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool
 {
     output.RemoveAll();
     for (ULONG i = 0; i < input.GetSize(); ++i) {
-        if (!EndsInXYPlane(input[i])) return kStatusNotInXYPlane;
+        if (!CurveInXYPlane(input[i])) return kStatusNotInXYPlane;
     }
     return RemoveSmallFillets(input, output, closed);
 }

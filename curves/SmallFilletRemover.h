@@ -23,8 +23,8 @@ public:
     // Empties `output` (its former curves are not deleted: pass an empty array) and
     // removes small fillets from `input` into it. `closed` tells that the last curve
     // ends where the first begins. Answers 1000, or kStatusNotInXYPlane with the
-    // output empty when an input curve's ends are off the XY plane by more than
-    // epsilon.
+    // output empty when some point of an input curve is off the XY plane by more
+    // than epsilon.
     long Run(IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool closed);
 
 private:

@@ -388,16 +388,30 @@ IwStatus IwBSplineCurve::InsertKnots(ULONG knotsPerSpan, const IwExtent1d* inter
     if (knotsPerSpan == 0 || range.GetLength() <= 0.0) return IW_SUCCESS;
     try {
         const Handle(Geom_BSplineCurve)& c = m_occt->curve;
+        if (knotsPerSpan > kit::kMaxControlPoints) return IW_ERR_BAD_ARGUMENT;
+        // Open CASCADE's knot insertion with a parametric tolerance of 0 raises the
+        // multiplicity of a value that equals a knot, and its arrays are sized for
+        // the values it is given: a span too short for distinct new values (a few
+        // ulps long) would pile them onto one knot beyond the degree. Only values
+        // strictly inside their span and apart from its ends and from each other by
+        // more than the kit's knot tolerance are inserted; a span too short for them
+        // is left as it is.
+        const double apart = KnotTolerance(m_knots);
         std::vector<double> values;
         for (int i = c->FirstUKnotIndex(); i < c->LastUKnotIndex(); ++i) {
             const double a = std::max(c->Knot(i), range.GetMin());
             const double b = std::min(c->Knot(i + 1), range.GetMax());
             if (!(b > a)) continue;
-            for (ULONG j = 1; j <= knotsPerSpan; ++j)
-                values.push_back(a + (b - a) * static_cast<double>(j) / static_cast<double>(knotsPerSpan + 1));
+            double previous = a;
+            for (ULONG j = 1; j <= knotsPerSpan; ++j) {
+                const double t = a + (b - a) * static_cast<double>(j) / static_cast<double>(knotsPerSpan + 1);
+                if (!(t - previous > apart) || !(b - t > apart)) continue;
+                values.push_back(t);
+                previous = t;
+            }
+            if (values.size() + m_knots.size() > kit::kMaxControlPoints) return IW_ERR_BAD_ARGUMENT;
         }
         if (values.empty()) return IW_SUCCESS;
-        if (values.size() + m_knots.size() > kit::kMaxControlPoints) return IW_ERR_BAD_ARGUMENT;
         TColStd_Array1OfReal k(1, static_cast<int>(values.size()));
         TColStd_Array1OfInteger m(1, static_cast<int>(values.size()));
         for (size_t i = 0; i < values.size(); ++i) {
@@ -476,7 +490,18 @@ IwStatus IwBSplineCurve::ReverseParameterization(const IwExtent1d& interval, IwE
     return IW_SUCCESS;
 }
 
-IwStatus IwBSplineCurve::SplitData(double parameter, IwBSplineCurve& after) {
+double IwBSplineCurve::SplitParameter(double parameter) const {
+    const double tolerance = KnotTolerance(m_knots);
+    for (const double k : m_knots)
+        if (std::fabs(k - parameter) <= tolerance) return k;
+    return parameter;
+}
+
+IwStatus IwBSplineCurve::SplitData(double requested, IwBSplineCurve& after) {
+    // Split a hair away from a knot, the part on that side would hold a span far
+    // below the knot tolerance: rebuilding it (a move, a reversal) would merge that
+    // span's knots into the end's and fail. A split at the knot itself is exact.
+    const double parameter = SplitParameter(requested);
     const IwExtent1d natural = GetNaturalInterval();
     const double slack = kit::kRelativeParameterSlack * natural.GetLength();
     if (!IsFinite(parameter) || parameter <= natural.GetMin() + slack || parameter >= natural.GetMax() - slack)

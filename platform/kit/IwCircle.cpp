@@ -171,7 +171,7 @@ IwStatus IwCircle::CreateBySplitCurve(IwContext& context, double parameter, IwCu
     const IwExtent1d natural = GetNaturalInterval();
     if (!std::isfinite(parameter) || parameter <= natural.GetMin() || parameter >= natural.GetMax())
         return IW_ERR_BAD_ARGUMENT;
-    const double split = AngleAt(parameter) * kDegreesPerRadian;
+    const double split = AngleAt(SplitParameter(parameter)) * kDegreesPerRadian;
     IwCurve* rest = nullptr;
     const IwStatus status = IwBSplineCurve::CreateBySplitCurve(context, parameter, rest);
     if (status != IW_SUCCESS) return status;

@@ -87,10 +87,6 @@ IwStatus IwCurve::GlobalCurveIntersect(const IwExtent1d& interval, const IwCurve
     if (!ClampToNatural(*this, interval, rangeA) || !ClampToNatural(other, otherInterval, rangeB))
         return IW_ERR_BAD_ARGUMENT;
     try {
-        const Handle(Geom_Curve) curveA = OcctCurveFromIw(*this);
-        const Handle(Geom_Curve) curveB = OcctCurveFromIw(other);
-        if (curveA.IsNull() || curveB.IsNull()) return IW_ERR_BAD_ARGUMENT;
-
         IwExtent3d boxA;
         IwExtent3d boxB;
         if (CalculateBoundingBox(rangeA, boxA) != IW_SUCCESS || other.CalculateBoundingBox(rangeB, boxB) != IW_SUCCESS)
@@ -133,6 +129,10 @@ IwStatus IwCurve::GlobalCurveIntersect(const IwExtent1d& interval, const IwCurve
                 if (DropPoint(rangeA, q, tol, near, u, d) == IW_SUCCESS && near) add(u, v, false);
             }
 
+            // Curves whose boxes stay apart are answered without Open CASCADE.
+            const Handle(Geom_Curve) curveA = OcctCurveFromIw(*this);
+            const Handle(Geom_Curve) curveB = OcctCurveFromIw(other);
+            if (curveA.IsNull() || curveB.IsNull()) return IW_ERR_BAD_ARGUMENT;
             std::vector<Span> spansA;
             std::vector<Span> spansB;
             if (!CollectSpans(*this, rangeA, spansA) || !CollectSpans(other, rangeB, spansB)) return IW_ERR_GENERIC;
@@ -174,15 +174,25 @@ IwStatus IwCurve::GlobalCurveIntersect(const IwExtent1d& interval, const IwCurve
             }
         }
 
-        // One solution per place: the nearest of those within the tolerance on both
-        // curves.
+        // One solution per place, and every place its own solution: two crossings
+        // close together (a line just above the lowest point of a circle crosses it
+        // twice, a hair apart) are two places, however near. Copies of one place
+        // are merged: exact copies (an end of each curve found on the other at a
+        // shared corner), and neighbours between which the curves do not part, that
+        // is where the distance halfway between them is no larger than at either.
+        // That covers the search's rounded copy of an end and the several points
+        // the search may land on where the curves touch; two ends found on the
+        // other curve (not by the search) merge so only when they lie within the
+        // tolerance of each other, so the two ends of a stretch over which the
+        // curves run together stay two places.
+        const double rounding = kit::kRelativeZeroTolerance * std::max(1.0, size);
         std::stable_sort(found.begin(), found.end(),
                          [](const Meeting& x, const Meeting& y) { return x.distance < y.distance; });
         std::vector<Meeting> kept;
         for (const Meeting& m : found) {
             bool same = false;
             for (const Meeting& k : kept) {
-                if ((m.p - k.p).Length() <= tol && (m.q - k.q).Length() <= tol) {
+                if ((m.p - k.p).Length() <= rounding && (m.q - k.q).Length() <= rounding) {
                     same = true;
                     break;
                 }
@@ -190,20 +200,21 @@ IwStatus IwCurve::GlobalCurveIntersect(const IwExtent1d& interval, const IwCurve
             if (!same) kept.push_back(m);
         }
         std::stable_sort(kept.begin(), kept.end(), [](const Meeting& x, const Meeting& y) { return x.u < y.u; });
-        // Where the curves touch, the search may land on several points of the short
-        // stretch over which they stay within the tolerance: neighbours between which
-        // the curves do not part are one place.
         std::vector<Meeting> places;
         for (const Meeting& m : kept) {
-            if (!places.empty() && m.fromSearch && places.back().fromSearch) {
+            if (!places.empty()) {
                 Meeting& last = places.back();
+                const bool mayMerge = m.fromSearch || last.fromSearch || (m.p - last.p).Length() <= tol;
                 IwVector3d middle;
                 bool near = false;
                 double v = 0.0;
                 double d = 0.0;
-                if (EvaluatePoint(0.5 * (last.u + m.u), middle) == IW_SUCCESS &&
-                    other.DropPoint(rangeB, middle, tol, near, v, d) == IW_SUCCESS && near) {
-                    if (m.distance < last.distance) last = m;
+                if (mayMerge && EvaluatePoint(0.5 * (last.u + m.u), middle) == IW_SUCCESS &&
+                    other.DropPoint(rangeB, middle, tol, near, v, d) == IW_SUCCESS && near &&
+                    d <= std::max(last.distance, m.distance) + rounding) {
+                    // The exact end stands for the place, else the nearer meeting.
+                    const bool takeNew = last.fromSearch && (!m.fromSearch || m.distance < last.distance);
+                    if (takeNew) last = m;
                     continue;
                 }
             }

@@ -359,6 +359,104 @@ TEST_F(CircularArcsApproximatorTest, CurvesOffThePlaneAreRefusedBeforeAnyWork) {
     }
 }
 
+// Below a 1e-12 part of the chain's size no fit can be shown to hold: the run is
+// refused before any work. Just above it, chains of lines and arcs, large or tiny,
+// come back as the same primitives: the deviation tests still tell a fit there.
+TEST_F(CircularArcsApproximatorTest, ToleranceFloorIsRefusedAndJustAboveItTheRunEnds) {
+    const auto lineArcLine = [](IwContext& c, CurveArray& in) {
+        in.Add(Line(c, P(-10, 0), P(0, 0)));
+        in.Add(Arc(c, P(0, 5), 5.0, -90.0, 0.0));
+        in.Add(Line(c, P(5, 5), P(5, 20)));  // size 20: the floor is 2e-11
+    };
+    struct Row {
+        std::string name;
+        std::function<void(IwContext&, CurveArray&)> build;
+        double tolerance;
+        long status;
+        int lines;
+        int arcs;
+    };
+    const std::vector<Row> rows = {
+        {"the smallest double", lineArcLine, 4.9e-324, kStatusToleranceTooSmall, 0, 0},
+        {"1e-300", lineArcLine, 1e-300, kStatusToleranceTooSmall, 0, 0},
+        {"just below the floor", lineArcLine, 1.99e-11, kStatusToleranceTooSmall, 0, 0},
+        {"zero", lineArcLine, 0.0, kStatusToleranceTooSmall, 0, 0},
+        {"just above the floor", lineArcLine, 2.01e-11, kStatusSuccess, 2, 1},
+        // Small curves near the origin have a floor of their own (here 1e-15): just
+        // above it the deviation tests still tell a fit.
+        {"a small arc and a straight cubic just above their floor",
+         [](IwContext& c, CurveArray& in) {
+             in.Add(Arc(c, P(0, 0), 1e-3, 0.0, 120.0));
+             const IwVector3d s = OnCircle(P(0, 0), 1e-3, 120.0);
+             in.Add(BSpline(c, 3, {s, s - P(0, 4e-4), s - P(0, 1.2e-3), s - P(0, 1.8e-3)}, {0, 0, 0, 0, 1, 1, 1, 1}));
+         },
+         2e-15, kStatusSuccess, 1, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CurveArray input, output;
+        row.build(context, input);
+        const size_t before = context.GetLiveObjectCount();
+        CircularArcsApproximator approximator(context, row.tolerance);
+        approximator.SetEpsilon(row.tolerance / 10.0);
+        ASSERT_EQ(approximator.Run(input.curves, output.curves, false), row.status);
+        if (row.status != kStatusSuccess) {
+            EXPECT_EQ(output.Size(), 0u);
+            EXPECT_EQ(context.GetLiveObjectCount(), before);
+            continue;
+        }
+        const MakeUp m = CountPrimitives(output.curves);
+        EXPECT_EQ(m.others, 0);
+        EXPECT_TRUE(IsConnected(output.curves, 1e-12, false));
+        EXPECT_EQ(m.lines, row.lines);
+        EXPECT_EQ(m.arcs, row.arcs);
+    }
+}
+
+// A curve of no length leaves no curve: alone it gives an empty output, within a
+// chain its neighbours meet across it. No B-spline ever reaches the output.
+TEST_F(CircularArcsApproximatorTest, CurvesOfNoLengthAreLeftOut) {
+    const auto point = [](IwContext& c) {
+        return BSpline(c, 3, {P(1, 1), P(1, 1), P(1, 1), P(1, 1)}, {0, 0, 0, 0, 1, 1, 1, 1});
+    };
+    struct Row {
+        std::string name;
+        std::function<void(IwContext&, CurveArray&)> build;
+        bool closed;
+        int lines;
+        int arcs;
+    };
+    const std::vector<Row> rows = {
+        {"alone", [&](IwContext& c, CurveArray& in) { in.Add(point(c)); }, false, 0, 0},
+        {"alone, closed", [&](IwContext& c, CurveArray& in) { in.Add(point(c)); }, true, 0, 0},
+        {"two of them", [&](IwContext& c, CurveArray& in) { in.Add(point(c)); in.Add(point(c)); }, false, 0, 0},
+        {"between a line and an arc",
+         [&](IwContext& c, CurveArray& in) {
+             in.Add(Line(c, P(-4, 1), P(1, 1)));
+             in.Add(point(c));
+             in.Add(Arc(c, P(1, 3), 2.0, -90.0, 90.0));
+         },
+         false, 1, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CurveArray input, output;
+        row.build(context, input);
+        if (row.lines + row.arcs == 0) {
+            // Nothing to measure a deviation against: the output is empty.
+            CircularArcsApproximator approximator(context, 0.01);
+            approximator.SetEpsilon(0.001);
+            ASSERT_EQ(approximator.Run(input.curves, output.curves, row.closed), kStatusSuccess);
+            EXPECT_EQ(output.Size(), 0u);
+            continue;
+        }
+        ASSERT_EQ(Convert(input, output, row.closed, 0.01, ReplacementValidator(), row.name), kStatusSuccess);
+        const MakeUp m = CountPrimitives(output.curves);
+        EXPECT_EQ(m.lines, row.lines);
+        EXPECT_EQ(m.arcs, row.arcs);
+    }
+}
+
 TEST_F(CircularArcsApproximatorTest, MovedChainGivesTheMovedResult) {
     // Turned and shifted in the plane, the chain converts to the same primitives in
     // the new place.

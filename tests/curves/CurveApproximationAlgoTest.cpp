@@ -34,7 +34,7 @@ public:
     using CurveApproximationAlgo::CopyCurve;
     using CurveApproximationAlgo::CopyWithInsertedKnots;
     using CurveApproximationAlgo::CurvesWithinTolerance;
-    using CurveApproximationAlgo::EndsInXYPlane;
+    using CurveApproximationAlgo::CurveInXYPlane;
     using CurveApproximationAlgo::IsAcceptableReplacement;
     using CurveApproximationAlgo::MakeArc;
     using CurveApproximationAlgo::MakeLine;
@@ -76,7 +76,7 @@ TEST_F(CurveApproximationAlgoTest, SettingsAnswerThePreviousValue) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(CurveApproximationAlgoTest, EndsInXYPlaneAllowsEpsilonAndNoMore) {
+TEST_F(CurveApproximationAlgoTest, CurveInXYPlaneAllowsEpsilonAndNoMoreAnywhereOnTheCurve) {
     const double epsilon = 1e-3;
     struct Row {
         double z;
@@ -90,16 +90,28 @@ TEST_F(CurveApproximationAlgoTest, EndsInXYPlaneAllowsEpsilonAndNoMore) {
         CurveArray curves;
         curves.Add(Line(context, P(0, 0), P(1, 1, row.z)));  // the end is off the plane
         curves.Add(Line(context, P(0, 0, row.z), P(1, 1)));  // the start is off the plane
-        EXPECT_EQ(algo.EndsInXYPlane(curves[0]), row.inPlane) << "z " << row.z;
-        EXPECT_EQ(algo.EndsInXYPlane(curves[1]), row.inPlane) << "z " << row.z;
+        // Both ends in the plane, the middle off it by z (a cubic's middle pole
+        // pair at 4/3 z puts the curve's middle at z).
+        curves.Add(BSpline(context, 3, {P(0, 0), P(1, 0, 4.0 * row.z / 3.0), P(2, 0, 4.0 * row.z / 3.0), P(3, 0)},
+                           {0, 0, 0, 0, 1, 1, 1, 1}));
+        for (ULONG i = 0; i < curves.Size(); ++i)
+            EXPECT_EQ(algo.CurveInXYPlane(curves[i]), row.inPlane) << "z " << row.z << ", curve " << i;
+    }
+    // A half circle standing upright on its diameter: both ends at z = 0, the top
+    // a whole radius off the plane.
+    {
+        CurveArray curves;
+        const IwAxis2Placement upright(P(1, 0), P(1, 0), P(0, 0, 1));
+        curves.Add(new (context) IwCircle(upright, IwExtent1d(0.0, 180.0), 1.0, 3, nullptr));
+        EXPECT_FALSE(algo.CurveInXYPlane(curves[0]));
     }
     // Before SetEpsilon only rounding passes.
     ExposedAlgo fresh(context, 0.01);
     CurveArray curves;
     curves.Add(Line(context, P(0, 0), P(1, 1, 1e-12)));
     curves.Add(Line(context, P(0, 0), P(1, 1, 2e-12)));
-    EXPECT_TRUE(fresh.EndsInXYPlane(curves[0]));
-    EXPECT_FALSE(fresh.EndsInXYPlane(curves[1]));
+    EXPECT_TRUE(fresh.CurveInXYPlane(curves[0]));
+    EXPECT_FALSE(fresh.CurveInXYPlane(curves[1]));
 }
 
 TEST_F(CurveApproximationAlgoTest, DeviationTestIsTwoSidedAndSampled) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,50 @@ TEST_F(FindJunctionCandidatesTest, NearestPieceFirstThenThoseWithinTheTolerance)
     EXPECT_EQ(found[0].curve, atTolerance);
     EXPECT_EQ(found[0].param, 0.0);
     EXPECT_TRUE(FindJunctionCandidates(junction, {}, 0.5).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The index answers what the list scan answers over the pieces not yet taken, at
+// junctions and across gaps: pieces that share ends, short pieces with both ends
+// near, a closed piece, pieces at equal distance and far ones, taken one by one.
+TEST_F(FindJunctionCandidatesTest, IndexAnswersAsTheScanOverTheRemainingPieces)
+{
+    const double tolerance = 1e-3;
+    std::vector<IwCurve*> pieces = {
+        Keep(Line(context, P(0, 0), P(1, 0))),          Keep(Line(context, P(1, 0), P(1, 1))),
+        Keep(Line(context, P(1, 1 + 4e-4), P(0, 1))),   Keep(Line(context, P(0, 1), P(0, 0))),
+        Keep(Line(context, P(1, 0), P(1 + 5e-4, 0))),   Keep(Arc(context, P(3, 0), 0.5, 0, 360)),
+        Keep(Line(context, P(1, 0), P(2, -1))),         Keep(Line(context, P(2, -1), P(1, 0))),
+        Keep(Line(context, P(5, 5), P(6, 5))),          nullptr,
+        Keep(Line(context, P(1 - 9e-4, 0), P(1 - 9e-4, -2))),
+    };
+    std::vector<IwVector3d> probes = {P(0, 0), P(1, 0), P(1, 1), P(1, 1 + 2e-4), P(0, 1), P(3.5, 0), P(2, -1),
+                                      P(5.5, 5.2), P(10, 10), P(1 + 5e-4, 0), P(1 - 9e-4, -2)};
+    JunctionIndex index(pieces, tolerance);
+    std::vector<IwCurve*> remaining = pieces;
+    const auto same = [](const std::vector<JunctionCandidate>& a, const std::vector<JunctionCandidate>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].curve != b[i].curve || a[i].param != b[i].param)
+                return false;
+        return true;
+    };
+    for (size_t step = 0; step <= pieces.size(); ++step) {
+        for (const IwVector3d& p : probes)
+            EXPECT_TRUE(same(index.Candidates(p), FindJunctionCandidates(p, remaining, tolerance)))
+                << "step " << step << " at (" << p.x() << ", " << p.y() << ")";
+        if (step < pieces.size()) {
+            // Take the pieces in a scrambled order.
+            IwCurve* taken = pieces[(step * 7) % pieces.size()];
+            index.Take(taken);
+            remaining.erase(std::remove(remaining.begin(), remaining.end(), taken), remaining.end());
+        }
+    }
+    EXPECT_TRUE(index.Candidates(P(0, 0)).empty());
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "IwAxis2Placement.h"
 #include "IwCurve.h"
 #include "TracerFixtures.h"
 #include "Utilities.h"
@@ -268,5 +271,168 @@ TEST_F(PlanarContourTracerTest, FiguresWithoutAStartOrWithoutAClosedOutline)
         EXPECT_EQ(global.GetLiveObjectCount(), before) << row.name;
     }
 }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Every figure, clean or as drawn, in 100 random rigid placements (every other one
+// mirrored, some traced turned): the chain is closed, and its length and the area
+// it encloses are the figure's exact values.
+// ---------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<FigureMaker> PlacedFigures()
+{
+    std::vector<FigureMaker> figures = AllFigures();
+    for (const FigureMaker& make : DrawnFigures())
+        figures.push_back(make);
+    return figures;
+}
+
+// A rigid motion of the plane: p -> R(angle) (mirror ? (x, -y) : (x, y)) + shift.
+struct Placement {
+    double angle;
+    IwVector3d shift;
+    bool mirror;
+
+    void Apply(const std::vector<IwCurve*>& curves) const
+    {
+        const IwAxis2Placement frame(shift, P(std::cos(angle), std::sin(angle)), P(-std::sin(angle), std::cos(angle)));
+        const IwVector3d scale(1.0, mirror ? -1.0 : 1.0, 1.0);
+        for (IwCurve* curve : curves)
+            ASSERT_EQ(curve->Transform(frame, &scale), IW_SUCCESS);
+    }
+};
+
+// The chain walked piece by piece, each piece in the direction that starts where the
+// one before ended: whether every junction and the closing one are within
+// `tolerance`, the length of the pieces and the area of the loop (Green's theorem
+// along every piece, by composite Gauss-Legendre quadrature, and along the straight
+// jumps across gaps between pieces).
+struct ChainMeasure {
+    bool closed = false;
+    double length = 0.0;
+    double area = 0.0;
+};
+
+ChainMeasure Measure(const std::vector<IwCurve*>& chain, double tolerance)
+{
+    ChainMeasure m;
+    if (chain.empty())
+        return m;
+    std::vector<std::pair<IwVector3d, IwVector3d>> ends;
+    for (const IwCurve* piece : chain) {
+        IwVector3d s, e;
+        EXPECT_EQ(piece->GetEnds(s, e), IW_SUCCESS);
+        ends.push_back({s, e});
+    }
+    // The first piece runs towards the piece after it (a single piece: either way).
+    std::vector<bool> forward(chain.size(), true);
+    if (chain.size() > 1) {
+        const auto nearest = [&](const IwVector3d& p) {
+            return std::min(p.DistanceBetween(ends[1].first), p.DistanceBetween(ends[1].second));
+        };
+        forward[0] = nearest(ends[0].second) <= nearest(ends[0].first);
+    }
+    IwVector3d at = forward[0] ? ends[0].second : ends[0].first;
+    const IwVector3d begin = forward[0] ? ends[0].first : ends[0].second;
+    m.closed = true;
+    double twice = 0.0;
+    for (size_t i = 1; i < chain.size(); ++i) {
+        forward[i] = ends[i].first.DistanceBetween(at) <= ends[i].second.DistanceBetween(at);
+        const IwVector3d from = forward[i] ? ends[i].first : ends[i].second;
+        m.closed = m.closed && from.DistanceBetween(at) <= tolerance;
+        twice += at.x() * from.y() - from.x() * at.y();
+        at = forward[i] ? ends[i].second : ends[i].first;
+    }
+    m.closed = m.closed && at.DistanceBetween(begin) <= tolerance;
+    twice += at.x() * begin.y() - begin.x() * at.y();
+
+    for (size_t i = 0; i < chain.size(); ++i) {
+        // Span by span: the integrand is smooth within a knot span, not across one.
+        const IwExtent1d interval = chain[i]->GetNaturalInterval();
+        IwTA<double> knots;
+        EXPECT_EQ(chain[i]->GetKnots(knots), IW_SUCCESS);
+        std::vector<double> cuts;
+        for (ULONG j = 0; j + 1 < knots.GetSize(); ++j)
+            for (int part = 0; part < 16; ++part)
+                cuts.push_back(knots[j] + (knots[j + 1] - knots[j]) * part / 16.0);
+        cuts.push_back(interval.GetMax());
+        double integral = 0.0;
+        for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+            const double a = cuts[c];
+            const double b = cuts[c + 1];
+            for (int k = 0; k < 8; ++k) {
+                IwVector3d r[2];
+                EXPECT_EQ(chain[i]->Evaluate(0.5 * (a + b) + 0.5 * (b - a) * kGaussNodes[k], 1, false, r), IW_SUCCESS);
+                integral += 0.5 * (b - a) * kGaussWeights[k] * (r[0].x() * r[1].y() - r[0].y() * r[1].x());
+            }
+        }
+        twice += forward[i] ? integral : -integral;
+        double length = 0.0;
+        EXPECT_EQ(chain[i]->ApproximateLength(interval, 40, length), IW_SUCCESS);
+        m.length += length;
+    }
+    m.area = std::fabs(0.5 * twice);
+    return m;
+}
+
+class PlacedFigureTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(PlacedFigureTest, TracesTheExactOutlineInEveryPlacement)
+{
+    IwContext context;
+    const size_t index = GetParam();
+    std::mt19937 random(12345u + static_cast<unsigned>(index));
+    std::uniform_real_distribution<double> turn(0.0, 2.0 * kPi);
+    std::uniform_real_distribution<double> offset(-100.0, 100.0);
+    int wrong = 0;
+    for (int k = 0; k < 100; ++k) {
+        const Figure figure = PlacedFigures()[index](context);
+        const Placement placement{turn(random), P(offset(random), offset(random)), k % 2 == 1};
+        const bool rotate = k % 4 >= 2;
+        placement.Apply(figure.curves);
+        const std::string what = figure.name + ", placement " + std::to_string(k) +
+                                 (placement.mirror ? " (mirrored)" : "") + (rotate ? " (turned)" : "");
+        IwContext& global = Orvant::Utilities::m_globalContext;
+        const size_t before = global.GetLiveObjectCount();
+        {
+            PlanarContourTracer tracer(figure.curves, rotate);
+            // The pieces the clean-up left out are gone; the tracer holds the rest.
+            EXPECT_EQ(global.GetLiveObjectCount(), before + tracer.GetCurves().size()) << figure.name;
+            const std::vector<IwCurve*> chain = tracer.TraceContour();
+            const ChainMeasure m = Measure(chain, figure.joinTolerance);
+            const std::set<IwCurve*> distinct(chain.begin(), chain.end());
+            const bool right = m.closed && distinct.size() == chain.size() &&
+                               std::fabs(m.length - figure.outlineLength) <= 1e-6 * figure.outlineLength &&
+                               std::fabs(m.area - figure.area) <= 1e-6 * figure.area;
+            if (!right && wrong++ < 3)
+                ADD_FAILURE() << what << ": closed " << m.closed << ", " << chain.size() << " pieces ("
+                              << distinct.size() << " distinct), length " << m.length << " (exact "
+                              << figure.outlineLength << "), area " << m.area << " (exact " << figure.area << ")";
+            DeletePieces(tracer);
+        }
+        for (IwCurve* c : figure.curves)
+            delete c;
+    }
+    EXPECT_EQ(wrong, 0) << "placements with a wrong outline";
+    EXPECT_EQ(context.GetLiveObjectCount(), 0u);
+}
+
+std::string FigureTestName(const ::testing::TestParamInfo<size_t>& info)
+{
+    IwContext context;
+    const Figure figure = PlacedFigures()[info.param](context);
+    for (IwCurve* c : figure.curves)
+        delete c;
+    std::string name;
+    for (const char ch : figure.name)
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, PlacedFigureTest, ::testing::Range<size_t>(0, PlacedFigures().size()),
+                         FigureTestName);
 
 }  // namespace

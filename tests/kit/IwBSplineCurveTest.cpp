@@ -246,6 +246,38 @@ TEST_F(IwBSplineCurveTest, InsertKnotsRefinesWithoutChangingTheShape) {
     EXPECT_DOUBLE_EQ(knots[1], 0.625);
 }
 
+// A span a few ulps long gets no new knot (piled onto one knot, the values would
+// exceed the degree in Open CASCADE's insertion); the other spans are refined, the
+// shape stays. A count beyond the kit's limit is refused.
+TEST_F(IwBSplineCurveTest, InsertKnotsLeavesSpansTooShortForDistinctValues) {
+    const double a = 0.5;
+    const double b = 0.5 + 3e-12;  // above the knot tolerance (2e-12 here), below 13 distinct values
+    Owned<IwBSplineCurve> original(NewBSpline(
+        context, 3, {Cp(0, 0, 0), Cp(1, 2, 0), Cp(2, -1, 0), Cp(3, 1, 0), Cp(4, 0, 0)}, {0, 0, 0, 0, a, 1, 1, 1, 1}));
+    IwCurve* copy = nullptr;
+    ASSERT_EQ(original->Copy(context, copy), IW_SUCCESS);
+    Owned<IwBSplineCurve> refined(static_cast<IwBSplineCurve*>(copy));
+    Owned<IwBSplineCurve> tiny(
+        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 2, 0), Cp(2, -1, 0), Cp(2.5, 0, 0), Cp(3, 1, 0), Cp(4, 0, 0)},
+                   {0, 0, 0, 0, a, b, 1, 1, 1, 1}));
+    ASSERT_TRUE(tiny->IsValid());
+    const IwBSplineCurve* before[] = {original.get(), tiny.get()};
+    IwCurve* tinyCopy = nullptr;
+    ASSERT_EQ(tiny->Copy(context, tinyCopy), IW_SUCCESS);
+    Owned<IwBSplineCurve> tinyRefined(static_cast<IwBSplineCurve*>(tinyCopy));
+    ASSERT_EQ(refined->InsertKnots(12), IW_SUCCESS);
+    ASSERT_EQ(tinyRefined->InsertKnots(12), IW_SUCCESS);
+    EXPECT_EQ(refined->GetNumberControlPoints(), 5u + 24u);
+    EXPECT_EQ(tinyRefined->GetNumberControlPoints(), 6u + 24u);  // the short span got none
+    IwTA<double> knots;
+    tinyRefined->GetKnots(knots);
+    for (ULONG i = 0; i < knots.GetSize(); ++i) EXPECT_FALSE(knots[i] > a && knots[i] < b) << knots[i];
+    EXPECT_LT(SameParameterDeviation(*before[0], *refined), 1e-14);
+    EXPECT_LT(SameParameterDeviation(*before[1], *tinyRefined), 1e-14);
+    EXPECT_EQ(tinyRefined->InsertKnots(4000000000UL), IW_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(tinyRefined->GetNumberControlPoints(), 30u);
+}
+
 TEST_F(IwBSplineCurveTest, CopyAndTypeTests) {
     Owned<IwBSplineCurve> curve(NewQuarterCircle(context, 1.0));
     IwContext other;

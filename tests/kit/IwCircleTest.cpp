@@ -162,6 +162,37 @@ TEST_F(IwCircleTest, SplitReverseAndTransformKeepTheExactParameters) {
     EXPECT_EQ(PointAt(*arc, t * 0.5), before) << "unchanged after a refused transform";
 }
 
+// A split a hair (well below the knot tolerance) from one of the circle's knots, as
+// an intersection point lands there: both parts can still be moved and reversed
+// (before, the part beyond it began with a span too thin to rebuild its data from),
+// and they meet where the circle has its knot.
+TEST_F(IwCircleTest, SplitNextToAKnotLeavesPartsThatCanBeMovedAndReversed) {
+    IwAxis2Placement turn;
+    turn.RotateAboutAxis(1.5707963267948966, IwVector3d(0, 0, 1));
+    for (const double hair : {-2e-14, 0.0, 2e-14, 5e-13}) {
+        Owned<IwCircle> circle(new (context) IwCircle(Tilted(), IwExtent1d(0, 360), 2.0));
+        IwTA<double> knots;
+        ASSERT_EQ(circle->GetKnots(knots), IW_SUCCESS);
+        ASSERT_GE(knots.GetSize(), 4u);
+        const double knot = knots[knots.GetSize() - 2];  // an inner knot
+        IwCurve* rest = nullptr;
+        ASSERT_EQ(circle->CreateBySplitCurve(context, knot + hair, rest), IW_SUCCESS) << hair;
+        Owned<IwCurve> after(rest);
+        EXPECT_EQ(rest->GetNaturalInterval().GetMin(), knot) << hair;
+        for (IwCurve* part : {static_cast<IwCurve*>(circle.get()), rest}) {
+            IwVector3d s, e, s2, e2;
+            part->GetEnds(s, e);
+            ASSERT_EQ(part->Transform(turn, nullptr), IW_SUCCESS) << hair;
+            part->GetEnds(s2, e2);
+            EXPECT_LT(Distance(s2, IwVector3d(-s.y(), s.x(), s.z())), 1e-12) << hair;
+            EXPECT_LT(Distance(e2, IwVector3d(-e.y(), e.x(), e.z())), 1e-12) << hair;
+            IwExtent1d range = part->GetNaturalInterval();
+            EXPECT_EQ(part->ReverseParameterization(range, range), IW_SUCCESS) << hair;
+            ExpectIsArcDescribesCurve(*part, 0.0, "moved and reversed part");
+        }
+    }
+}
+
 TEST_F(IwCircleTest, CopyIsACircleInTheTargetContext) {
     Owned<IwCircle> arc(new (context) IwCircle(IwAxis2Placement(), IwExtent1d(0, 180), 1.0));
     IwContext other;

@@ -71,6 +71,19 @@ TEST_F(IwCurveGlobalIntersectTest, FindsEveryMeetingPlaceOfLinesAndArcs) {
          [](IwContext& c) { return NewCircle(c, {0, 0, 0}, 1.0); }, 1e-9, {{-1, 0, 0}, {1, 0, 0}}},
         {"two arcs", [](IwContext& c) { return NewCircle(c, {0, 0, 0}, 1.0, -90, 90); },
          [](IwContext& c) { return NewCircle(c, {1, 0, 0}, 1.0, 90, 270); }, 1e-9, {{0.5, -r3, 0}, {0.5, r3, 0}}},
+        // Just above the lowest point of a circle a line crosses it twice, close
+        // together: two places, however near (x = +-sqrt(2 r h - h^2) at height h).
+        {"line 1e-5 above the lowest point of a circle",
+         [](IwContext& c) { return NewLine(c, {-3, -2 + 1e-5, 0}, {3, -2 + 1e-5, 0}); },
+         [](IwContext& c) { return NewCircle(c, {0, 0, 0}, 2.0); }, 1e-4,
+         {{-std::sqrt(4e-5 - 1e-10), -2 + 1e-5, 0}, {std::sqrt(4e-5 - 1e-10), -2 + 1e-5, 0}}},
+        {"line 5e-8 above the lowest point of an arc",
+         [](IwContext& c) { return NewLine(c, {-3, -2 + 5e-8, 0}, {3, -2 + 5e-8, 0}); },
+         [](IwContext& c) { return NewCircle(c, {0, 0, 0}, 2.0, 200, 340); }, 1e-4,
+         {{-std::sqrt(2e-7 - 2.5e-15), -2 + 5e-8, 0}, {std::sqrt(2e-7 - 2.5e-15), -2 + 5e-8, 0}}},
+        // Two sides that miss their corner by less than the tolerance meet there once.
+        {"corner with a gap below the tolerance", [](IwContext& c) { return NewLine(c, {0, 0, 0}, {1, 0, 0}); },
+         [](IwContext& c) { return NewLine(c, {1 + 4e-4, 4e-4, 0}, {1 + 4e-4, 2, 0}); }, 1e-3, {{1, 0, 0}}},
         {"skew lines in space", [](IwContext& c) { return NewLine(c, {0, 0, 0}, {2, 0, 0}); },
          [](IwContext& c) { return NewLine(c, {1, -1, 1e-3}, {1, 1, 1e-3}); }, 1e-4, {}},
     };

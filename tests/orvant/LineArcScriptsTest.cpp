@@ -348,6 +348,14 @@ TEST(LineArcScripts, RefusalsReachTheScript)
          "0.05, [{0, 0, 0}, {1, 0, 0}, {0, 1, 0}]", "Input curves are not in plane"},
         {"parallel axes", TurnedProfile(plane), "0.05, [{0, 0, 0}, {1, 0, 0}, {2, 0, 0}]",
          "Bad pair of X and Y axes given"},
+        // Once a crash in the subdivision, a fault in the kit's knot insertion or a
+        // run of minutes: refused at once.
+        {"a fitTolerance of 1e-320", TurnedProfile(plane), "1e-320, " + plane.Lcs(),
+         "fitTolerance is below what double precision resolves at the size of the curves"},
+        {"the smallest double as fitTolerance", TurnedProfile(plane), "4.9e-324, " + plane.Lcs(),
+         "fitTolerance is below what double precision resolves at the size of the curves"},
+        {"a fitTolerance of 1e-15", TurnedProfile(plane), "1e-15, " + plane.Lcs(),
+         "fitTolerance is below what double precision resolves at the size of the curves"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -197,6 +197,22 @@ Chain LiftedU(double z)
     return {Segment({0, 1, 0}, {5, 1, 0}), Segment({5, 1, 0}, {5, 6, z}), Segment({5, 6, z}, {0, 6, 0})};
 }
 
+// The half circle from (0, 0, 0) over (1, 0, 1) to (2, 0, 0): standing upright on
+// the X axis, both ends in the plane z = 0, the top a whole radius above it.
+Chain UprightHalfCircle()
+{
+    const IwAxis2Placement placement({1.0, 0.0, 0.0}, {-1.0, 0.0, 0.0}, {0.0, 0.0, 1.0});
+    return {new (Kit()) IwCircle(placement, IwExtent1d(0.0, 180.0), 1.0)};
+}
+
+// A cubic B-spline whose four control points are the one point (x, y): no length.
+IwCurve* PointSpline(double x, double y)
+{
+    std::vector<IwControlPoint> poles(4, IwControlPoint{x, y, 0.0, IwControlPoint::kNoWeight});
+    const double knots[] = {0, 0, 0, 0, 1, 1, 1, 1};
+    return new (Kit()) IwBSplineCurve(3, 3, 7, 3, poles.data(), knots, nullptr);
+}
+
 // Moves every curve of the chain from `plane`'s local coordinates into the world.
 Chain ToWorld(Chain chain, const Plane& plane)
 {
@@ -426,7 +442,7 @@ TEST(ConvertToLineAndArcs, RefusesBadInputWithItsMessage)
     };
     const auto square = curves([] { return Polygon({{0, 1, 0}, {4, 1, 0}, {4, 5, 0}, {0, 5, 0}}); }, kTilted);
     const std::string badAxes = "service: Bad pair of X and Y axes given [sarnet]";
-    const std::vector<Row> rows = {
+    std::vector<Row> rows = {
         {"lcs that is no array, before the entity is looked up", kPlain, BoxEntity, 0.1, Num(1),
          "error: Uninitialized MemberPTR"},
         {"parallel axes", kPlain, square, 0.1, lcsOf(Pt(0, 0, 0), Pt(1, 1, 0), Pt(-2, -2, 0)), badAxes},
@@ -454,6 +470,25 @@ TEST(ConvertToLineAndArcs, RefusesBadInputWithItsMessage)
          "service: Input curves are not in plane [sarnet]"},
         {"a chain in another plane", kPlain, square, 0.1, kUpright.Lcs(),
          "service: Input curves are not in plane [sarnet]"},
+        {"a half circle that leaves the plane between ends in it", kPlain, curves(UprightHalfCircle, kWorld), 0.01,
+         kWorld.Lcs(), "service: Input curves are not in plane [sarnet]"},
+        {"the same, revolved", kRevolved, curves(UprightHalfCircle, kWorld), 0.01, kWorld.Lcs(),
+         "service: Input curves are not in plane [sarnet]"},
+        {"revolved: a profile below the axis", kRevolved,
+         curves([] { return Polygon({{0, -5, 0}, {4, -5, 0}, {4, -1, 0}, {0, -1, 0}}); }, kTilted), 0.01,
+         kTilted.Lcs(), "service: Revolved profile reaches below the X axis of the plane [sarnet]"},
+        {"revolved: a circle across the axis", kRevolved, curves([] { return Chain{Arc(1, 0.5, 2, 0, 360)}; }, kTilted),
+         0.01, kTilted.Lcs(), "service: Revolved profile reaches below the X axis of the plane [sarnet]"},
+        {"revolved: an open chain that dips 1e-6 below the axis", kRevolved,
+         curves([] { return Chain{Segment(0, 0, 2, -1e-6), Segment(2, -1e-6, 4, 3)}; }, kWorld), 0.01, kWorld.Lcs(),
+         "service: Revolved profile reaches below the X axis of the plane [sarnet]"},
+        {"a lone B-spline of no length", kPlain, curves([] { return Chain{PointSpline(2, 3)}; }, kTilted), 0.01,
+         kTilted.Lcs(), "service: Input curves have no length [sarnet]"},
+        {"the same, revolved", kRevolved, curves([] { return Chain{PointSpline(2, 3)}; }, kTilted), 0.01,
+         kTilted.Lcs(), "service: Input curves have no length [sarnet]"},
+        {"two B-splines of no length", kPlain,
+         curves([] { return Chain{PointSpline(2, 3), PointSpline(2, 3)}; }, kTilted), 0.01, kTilted.Lcs(),
+         "service: Input curves have no length [sarnet]"},
         {"fitTolerance 0", kPlain, square, 0.0, kTilted.Lcs(),
          "service: fitTolerance must be a positive number [sarnet]"},
         {"negative fitTolerance", kRevolved, square, -0.1, kTilted.Lcs(),
@@ -463,8 +498,21 @@ TEST(ConvertToLineAndArcs, RefusesBadInputWithItsMessage)
         {"infinite fitTolerance", kPlain, square, std::numeric_limits<double>::infinity(), kTilted.Lcs(),
          "service: fitTolerance must be a positive number [sarnet]"},
     };
+    // Below a 1e-12 part of the chain's size (the square reaches 5 in its plane) no
+    // fit can be shown to hold: refused at once, whatever else the chain is.
+    const std::string tooSmall =
+        "service: fitTolerance is below what double precision resolves at the size of the curves [sarnet]";
+    for (const double tolerance : {4.9e-324, 1e-320, 1e-300, 1e-15, 4.9e-12}) {
+        rows.push_back({"a fitTolerance far below the resolution", kPlain, square, tolerance, kTilted.Lcs(), tooSmall});
+        rows.push_back(
+            {"the same, revolved", kRevolved, square, tolerance, kTilted.Lcs(), tooSmall});
+    }
+    rows.push_back({"a fitTolerance below the resolution of a chain far from the origin", kPlain,
+                    curves([] { return Polygon({{1e6, 1, 0}, {1e6 + 4, 1, 0}, {1e6 + 4, 5, 0}, {1e6, 5, 0}}); },
+                           kTilted),
+                    1e-7, kTilted.Lcs(), tooSmall});
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
+        SCOPED_TRACE(row.what + std::string(" at ") + std::to_string(row.fitTolerance));
         const UnknownPTR<OVId> entity = row.entity();
         const IwTA<IwCurve*>* before = CurvesOf(entity);
         std::vector<const IwCurve*> curvesBefore;

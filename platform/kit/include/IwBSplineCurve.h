@@ -48,7 +48,10 @@ public:
 
     // Refines the curve without changing its shape: every knot span that overlaps
     // `interval` (all spans when null) gets `knotsPerSpan` new knots, evenly spaced
-    // over the part of the span inside the interval. 0 changes nothing.
+    // over the part of the span inside the interval. 0 changes nothing. A new value
+    // within the kit's knot tolerance (1e-12 of the knot range) of a knot or of the
+    // value before it is left out, so a span too short for distinct values gets
+    // fewer or none; more than a million knots in all: IW_ERR_BAD_ARGUMENT.
     IwStatus InsertKnots(ULONG knotsPerSpan, const IwExtent1d* interval = nullptr);
 
     // Maps the parameter linearly so that the natural interval becomes
@@ -112,7 +115,14 @@ protected:
 
     // Splits this curve's data at `parameter` into [t0, parameter] (kept here) and
     // [parameter, t1] (put into `after`, a copy of this curve made by the caller).
+    // A parameter within the knot tolerance of a knot splits at that knot
+    // (SplitParameter), so that neither part starts or ends with a hair-thin span
+    // that its own data could not be rebuilt from.
     IwStatus SplitData(double parameter, IwBSplineCurve& after);
+
+    // The parameter at which SplitData splits: `parameter`, or the knot within the
+    // kit's knot tolerance (1e-12 of the knot range) of it.
+    double SplitParameter(double parameter) const;
 
     // The check every operation makes on its interval argument: inside the natural
     // interval up to the parameter slack, min <= max. Writes the clamped interval.

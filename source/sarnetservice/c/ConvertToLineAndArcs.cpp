@@ -17,6 +17,7 @@
 #include "IwAxis2Placement.h"
 #include "IwCircle.h"
 #include "MemberPTR.h"
+#include "MinFitTolerance.h"
 #include "Punkt.h"
 #include "ReplacementValidator.h"
 #include "SarnetError.h"
@@ -53,6 +54,9 @@ IwTA<IwCurve*>* NewCurveArray()
 {
     return new (Utilities::m_globalContext) IwTA<IwCurve*>(Utilities::m_globalContext);
 }
+
+const char* const kToleranceTooSmallMessage =
+    "fitTolerance is below what double precision resolves at the size of the curves";
 
 }  // namespace
 
@@ -156,6 +160,15 @@ void ConvertToLineAndArcsZOKH(AllMemb& result, UnknownPTR<OVId> curves, double f
 
     // The entity's own curves stay as they are: all work is done on copies.
     const WorkingCurves localCopies(CopyTransformedCurves(Utilities::m_globalContext, *input, inverse));
+    // Below this floor no fit can be shown to hold: the subdivision of a curve would
+    // run without end or exhaust memory.
+    if (fitTolerance < MinFitTolerance(*localCopies))
+        SARNET_FAIL(kToleranceTooSmallMessage);
+    // A revolution profile keeps y >= 0. Input below the axis cannot be met by any
+    // fit the acceptance check admits, so it is refused rather than cut into
+    // slivers that only the small-box rule would let through.
+    if (revolved && !CurvesInUpperHalfPlane(const_cast<IwCurve**>((*localCopies).GetData()), (*localCopies).GetSize()))
+        SARNET_FAIL("Revolved profile reaches below the X axis of the plane");
     const bool closed =
         revolved || IsChainClosed(*localCopies, Utilities::GetModelingBrepTolerance(kQueryModelingTolerance));
     const double epsilon = fitTolerance / kLineArcEpsilonDivisor;
@@ -188,8 +201,14 @@ void ConvertToLineAndArcsZOKH(AllMemb& result, UnknownPTR<OVId> curves, double f
     const long status = approximator.Run(*filletOutput, *arcOutput, closed);
     if (status == kStatusNotInXYPlane)
         SARNET_FAIL("Input curves are not in plane");
+    if (status == kStatusToleranceTooSmall)
+        SARNET_FAIL(kToleranceTooSmallMessage);
     if (status != kStatusSuccess)
         SARNET_FAIL("Failed to approximate curves array with lines and arcs");
+    // Curves without length (points) leave no line or arc: an input of nothing else
+    // has nothing to convert, and an empty array would lose it without a word.
+    if ((*arcOutput).GetSize() == 0 && input->GetSize() > 0)
+        SARNET_FAIL("Input curves have no length");
 
     IwTA<IwCurve*>* world = CopyTransformedCurves(Utilities::m_globalContext, *arcOutput, frame);
 

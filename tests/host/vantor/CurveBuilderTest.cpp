@@ -139,6 +139,33 @@ TEST_F(CurveBuilderTest, SplitsCurvesWhereTheyMeet)
     }
 }
 
+// A grid of lines in scrambled order: every line meets every line across, and a
+// last upright whose box stays 5e-4 (less than the modelling tolerance) to the right
+// of the crossbars' ends is split where each of them ends near it. So the pairs the
+// sweep over the boxes hands to the kit are all the pairs that meet.
+TEST_F(CurveBuilderTest, EveryMeetingPairOfAGridIsFound)
+{
+    const int k = 12;
+    for (int n = 0; n < 2 * k + 1; ++n) {
+        const int i = (n * 7) % (2 * k + 1);  // scrambled
+        if (i < k)
+            inputs.push_back(MakeLine(context, {0, i + 0.5, 0}, {k + 1.0, i + 0.5, 0}));  // crossbar
+        else if (i < 2 * k)
+            inputs.push_back(MakeLine(context, {i - k + 0.5, k + 1.0, 0}, {i - k + 0.5, 0, 0}));  // upright
+        else
+            inputs.push_back(MakeLine(context, {k + 1.0 + 5e-4, 0, 0}, {k + 1.0 + 5e-4, k + 1.0, 0}));
+    }
+    const auto groups = CurveBuilder::SplitCurvesWithEachOther(inputs);
+    ASSERT_EQ(groups.size(), inputs.size());
+    for (size_t n = 0; n < groups.size(); ++n) {
+        // A crossbar crosses k uprights and ends near the last one (no split there);
+        // an upright crosses k crossbars; the last upright is met by k crossbar ends.
+        EXPECT_EQ(static_cast<int>(groups[n].size()), k + 1) << "input " << n;
+        for (const auto& piece : groups[n])
+            delete piece.first;
+    }
+}
+
 TEST_F(CurveBuilderTest, InputsStayAsTheyAre)
 {
     inputs = {MakeLine(context, {0, 0, 0}, {2, 2, 0}), MakeLine(context, {0, 2, 0}, {2, 0, 0})};
