@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "AppendControlPolygon.h"
+#include "CircularArcsApproximatorData.h"
 #include "CurveConstants.h"
 #include "DistanceToLineOrArc.h"
 #include "FitArcThroughPoints.h"
@@ -19,69 +19,6 @@
 #include "SplitAtKnots.h"
 
 namespace Orvant {
-
-namespace {
-
-// Deletes every curve of a working array and empties it.
-template <class T>
-void DeleteAll(IwTA<T*>& curves)
-{
-    for (ULONG i = 0; i < curves.GetSize(); ++i) delete curves[i];
-    curves.RemoveAll();
-}
-
-IwVector3d InXYPlane(const IwVector3d& p)
-{
-    return IwVector3d(p.x(), p.y(), 0.0);
-}
-
-// The unit tangent of `curve` at t in the XY plane; (0, 0, 1) where it has none.
-IwVector3d TangentInXYPlane(IwCurve* curve, double t)
-{
-    IwVector3d results[2];
-    if (curve->Evaluate(t, 1, false, results, true) != kStatusSuccess) return IwVector3d(0.0, 0.0, 1.0);
-    IwVector3d tangent(results[1].x(), results[1].y(), 0.0);
-    const double squared = tangent.LengthSquared();
-    if (squared < kZeroSquaredLength) return IwVector3d(0.0, 0.0, 1.0);
-    if (std::fabs(squared - 1.0) > kZeroSquaredLength) tangent = tangent / std::sqrt(squared);
-    return tangent;
-}
-
-}  // namespace
-
-struct CircularArcsApproximator::PieceData {
-    const IwBSplineCurve* curve = nullptr;  // of a scratch record: whose it is
-    bool samplesRead = false;
-    bool polygonRead = false;
-    bool samplesValid = false;
-    IwVector3d samples[kDeviationSampleCount];
-    IwTA<IwVector3d> polygon;
-    bool boxValid = false;
-    IwExtent3d box;
-};
-
-struct CircularArcsApproximator::Sources {
-    Sources() = default;
-    Sources(const Sources&) = delete;
-    Sources& operator=(const Sources&) = delete;
-    ~Sources() {
-        DeleteAll(images);
-        DeleteAll(knotPieces);
-        DeleteAll(parts);
-    }
-
-    // Records `curve` as a source curve: it lives until the run ends, so what the fits
-    // read of it may be kept.
-    void Register(IwBSplineCurve* curve) { described.emplace(curve, nullptr); }
-
-    IwTA<IwBSplineCurve*> images;      // the B-spline image of every input curve
-    IwTA<IwBSplineCurve*> knotPieces;  // the images split at their knots
-    IwTA<IwBSplineCurve*> parts;       // copies of the subdivided parts of pieces
-    std::vector<Stretch> ofOutput;     // what each output curve stands for
-    // The source curves, with what the fits read of them once it has been read.
-    std::unordered_map<const IwBSplineCurve*, std::unique_ptr<PieceData>> described;
-};
-
 namespace {
 
 // Appends `more` to `stretch`, leaving out a curve that is already its last (the two
@@ -294,93 +231,6 @@ bool CircularArcsApproximator::FitLineOrArc(IwBSplineCurve** run, unsigned long 
     return FitLine(run, count, geometry, sources, output) || FitArc(run, count, geometry, sources, output);
 }
 
-const CircularArcsApproximator::PieceData& CircularArcsApproximator::Describe(IwBSplineCurve* curve,
-                                                                             Sources& sources, PieceData& scratch,
-                                                                             unsigned parts)
-{
-    PieceData* data = &scratch;
-    const auto known = sources.described.find(curve);
-    if (known != sources.described.end()) {
-        if (!known->second) known->second = std::make_unique<PieceData>();
-        data = known->second.get();
-    } else if (scratch.curve != curve) {
-        scratch = PieceData();
-        scratch.curve = curve;
-    }
-
-    // Only what the caller needs is read, once: the line fit needs the polygon, the
-    // deviation test the samples and the box.
-    const IwExtent1d interval = curve->GetNaturalInterval();
-    if ((parts & kSamplesAndBox) != 0 && !data->samplesRead) {
-        data->samplesRead = true;
-        data->samplesValid = true;
-        for (int k = 0; k < kDeviationSampleCount && data->samplesValid; ++k)
-            data->samplesValid = curve->EvaluatePoint(interval.Evaluate(k * kDeviationSampleStep),
-                                                      data->samples[k]) == kStatusSuccess;
-        data->box.Init();
-        data->boxValid = curve->CalculateBoundingBox(interval, data->box) == kStatusSuccess;
-    }
-    if ((parts & kRefinedPolygon) != 0 && !data->polygonRead) {
-        data->polygonRead = true;
-        IwBSplineCurve* refined = CopyWithInsertedKnots(curve, static_cast<int>(kLineFitKnotsPerSpan));
-        AppendControlPolygon(refined != nullptr ? refined : curve, data->polygon);
-        delete refined;
-    }
-    return *data;
-}
-
-bool CircularArcsApproximator::AcceptsCandidate(IwBSplineCurve** run, unsigned long count, const Stretch& geometry,
-                                                Sources& sources, IwCurve** candidate, unsigned long candidateCount)
-{
-    // The two-sided deviation test of IsAcceptableReplacement against what the run
-    // stands for: 17 samples of every curve on either side must lie within the
-    // tolerance of some curve of the other side. The samples and boxes of the source
-    // curves are read once per run; searches start where the previous sample was near.
-    PieceData scratch;
-    unsigned long hint = 0;
-    for (IwBSplineCurve* piece : geometry) {
-        const PieceData& data = Describe(piece, sources, scratch, kSamplesAndBox);
-        if (!data.samplesValid) return false;
-        for (const IwVector3d& sample : data.samples) {
-            bool near = false;
-            for (unsigned long step = 0; step < candidateCount && !near; ++step) {
-                const unsigned long c = (hint + step) % candidateCount;
-                if (PointNearCurve(sample, candidate[c])) {
-                    near = true;
-                    hint = c;
-                }
-            }
-            if (!near) return false;
-        }
-    }
-
-    const unsigned long geometryCount = static_cast<unsigned long>(geometry.size());
-    hint = 0;
-    for (unsigned long c = 0; c < candidateCount; ++c) {
-        const IwExtent1d interval = candidate[c]->GetNaturalInterval();
-        for (int k = 0; k < kDeviationSampleCount; ++k) {
-            IwVector3d sample;
-            if (candidate[c]->EvaluatePoint(interval.Evaluate(k * kDeviationSampleStep), sample) != kStatusSuccess)
-                return false;
-            bool near = false;
-            for (unsigned long step = 0; step < geometryCount && !near; ++step) {
-                const unsigned long g = (hint + step) % geometryCount;
-                IwBSplineCurve* piece = geometry[g];
-                const PieceData& data = Describe(piece, sources, scratch, kSamplesAndBox);
-                if (data.boxValid && DistanceToBox(sample, data.box) > tolerance) continue;
-                double distance = 0.0;
-                if ((DistanceToLineOrArc(piece, sample, distance) && distance <= tolerance) ||
-                    DropPointWithinTolerance(sample, piece)) {
-                    near = true;
-                    hint = g;
-                }
-            }
-            if (!near) return false;
-        }
-    }
-    return Validate(candidate, candidateCount, run, count);
-}
-
 bool CircularArcsApproximator::FitLine(IwBSplineCurve** run, unsigned long count, const Stretch& geometry,
                                        Sources& sources, IwTA<IwCurve*>& output)
 {
@@ -522,7 +372,7 @@ bool CircularArcsApproximator::FitArcThrough3Points(IwVector3d p1, IwVector3d p2
     IwVector3d centre, xAxis, yAxis;
     IwExtent1d angles;
     double radius = 0.0;
-    if (FitArcThroughPoints(p1, p2, p3, centre, xAxis, yAxis, angles, radius, 3, 0) != kStatusSuccess)
+    if (FitArcThroughPoints(p1, p2, p3, centre, xAxis, yAxis, angles, radius, kSpaceDimension, kArcNotFullCircle) != kStatusSuccess)
         return false;
 
     IwAxis2Placement placement;
@@ -600,85 +450,6 @@ void CircularArcsApproximator::ApproximateBySubdivision(IwBSplineCurve* piece, I
     IwVector3d start, end;
     if (piece->GetEnds(start, end) == kStatusSuccess && AppendLine(output, start, end))
         outStretches.push_back(partStretch());
-}
-
-bool CircularArcsApproximator::TryBiarc(IwBSplineCurve* piece, IwTA<IwCurve*>& output)
-{
-    if (!allowArcs) return false;
-    const std::pair<IwCurve*, IwCurve*> arcs = BuildBiarc(piece);
-    if (arcs.first == nullptr || arcs.second == nullptr) return false;
-
-    IwBSplineCurve* replaced[1] = {piece};
-    IwCurve* replacement[2] = {arcs.first, arcs.second};
-    if (!IsAcceptableReplacement(replaced, 1, replacement, 2) || !output.ReserveSpace(output.GetSize() + 2)) {
-        delete arcs.first;
-        delete arcs.second;
-        return false;
-    }
-    output.Add(arcs.first);
-    output.Add(arcs.second);
-    return true;
-}
-
-std::pair<IwCurve*, IwCurve*> CircularArcsApproximator::BuildBiarc(IwBSplineCurve* piece)
-{
-    const std::pair<IwCurve*, IwCurve*> none(nullptr, nullptr);
-    const IwExtent1d interval = piece->GetNaturalInterval();
-    IwVector3d p0, p1;
-    if (piece->GetEnds(p0, p1) != kStatusSuccess) return none;
-    p0 = InXYPlane(p0);
-    p1 = InXYPlane(p1);
-    const IwVector3d t0 = TangentInXYPlane(piece, interval.GetMin());
-    const IwVector3d t1 = TangentInXYPlane(piece, interval.GetMax());
-
-    // Each arc of a biarc sweeps at most twice the angles of both end tangents with
-    // the chord together. Below half the smallest sweep MakeArc makes, neither arc
-    // could be made: the (costly) construction is not tried. Deep in a subdivision
-    // at a small tolerance almost every piece is that flat.
-    const IwVector3d chord = p1 - p0;
-    const double chordLength = chord.Length();
-    if (chordLength > 0.0 && t0.Dot(chord) > 0.0 && t1.Dot(chord) > 0.0) {
-        const double turn = std::asin(std::min(1.0, std::fabs(t0.Cross(chord).z()) / chordLength)) +
-                            std::asin(std::min(1.0, std::fabs(t1.Cross(chord).z()) / chordLength));
-        if (2.0 * turn < 0.5 * kMinArcSweepRadians) return none;
-    }
-
-    IwControlPoint controlPoints[kBiarcControlPointCount];
-    int lastIndex = -1;
-    if (N_FitArcToEndPtsAndTangents(p0, t0, p1, t1, controlPoints, lastIndex) != 0 ||
-        lastIndex != kBiarcLastControlPointIndex)
-        return none;
-
-    static constexpr double kKnots[kBiarcLastKnotIndex + 1] = {0.0, 0.0, 0.0, 0.5, 0.5, 1.0, 1.0, 1.0};
-    IwBSplineCurve* biarc = new (context)
-        IwBSplineCurve(3, kBiarcLastControlPointIndex, kBiarcLastKnotIndex, kBiarcDegree, controlPoints, kKnots,
-                       nullptr);
-    IwCurve* secondHalf = nullptr;
-    if (!biarc->IsValid() || biarc->CreateBySplitCurve(context, kBiarcJoinParameter, secondHalf) != kStatusSuccess) {
-        delete biarc;
-        delete secondHalf;
-        return none;
-    }
-
-    IwCurve* halves[2] = {biarc, secondHalf};
-    IwCurve* arcs[2] = {nullptr, nullptr};
-    for (int h = 0; h < 2; ++h) {
-        IwAxis2Placement placement;
-        double radius = 0.0;
-        double startDegrees = 0.0;
-        double endDegrees = 0.0;
-        if (halves[h] != nullptr &&
-            halves[h]->IsArc(kBiarcArcTestSamples, tolerance, placement, radius, startDegrees, endDegrees))
-            arcs[h] = MakeArc(placement, radius, startDegrees, endDegrees);
-    }
-    delete biarc;
-    delete secondHalf;
-    if (arcs[0] == nullptr || arcs[1] == nullptr) {
-        delete arcs[0];
-        delete arcs[1];
-        return none;
-    }
-    return {arcs[0], arcs[1]};
 }
 
 bool CircularArcsApproximator::AppendUnchangedCopy(IwBSplineCurve* piece, IwTA<IwCurve*>& output)

@@ -61,6 +61,13 @@ constexpr double kMinArcSweepRadians = 0.0020000003333334;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
+// Dimension of the curves the approximators make and of the points they fit: points
+// in space, taken as given (their z is checked against the XY plane elsewhere).
+constexpr int kSpaceDimension = 3;
+
+// The fullCircle argument of FitArcThroughPoints: the three points bound an arc.
+constexpr int kArcNotFullCircle = 0;
+
 // Full turn in degrees.
 constexpr double kFullTurnDegrees = 360.0;
 
