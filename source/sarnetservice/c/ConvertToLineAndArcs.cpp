@@ -11,6 +11,7 @@
 #include "CADEntity.h"
 #include "CircularArcsApproximator.h"
 #include "CopyTransformedCurves.h"
+#include "CurveArrayOfEntity.h"
 #include "CurveConstants.h"
 #include "CurvesInUpperHalfPlane.h"
 #include "DeleteCurves.h"
@@ -144,14 +145,9 @@ void ConvertToLineAndArcsZOKH(AllMemb& result, UnknownPTR<OVId> curves, double f
     IwAxis2Placement inverse;
     frame.Invert(inverse);
 
-    const CADEntity* entity = CADEntity::GetFromId(curves, false, true);
-    if (entity == nullptr || entity->GetEntityType() != AbstractCADEntity::TypeCurves)
-        SARNET_FAIL("Not a curves array");
-    const auto* input = dynamic_cast<const IwTA<IwCurve*>*>(entity->GetKernelEntity());
-    if (input == nullptr)
-        SARNET_FAIL("Curves array is null");
+    const IwTA<IwCurve*>& input = CurveArrayOfEntity(curves);
 
-    if (IsSingleShortLine(*input, fitTolerance))
+    if (IsSingleShortLine(input, fitTolerance))
         SARNET_FAIL("Single short line smaller than fitTolerance is not allowed.");
     // No fit is within a tolerance of 0 or less: the subdivision of a curve would
     // never end. A tolerance that is no number cannot be met either.
@@ -159,7 +155,7 @@ void ConvertToLineAndArcsZOKH(AllMemb& result, UnknownPTR<OVId> curves, double f
         SARNET_FAIL("fitTolerance must be a positive number");
 
     // The entity's own curves stay as they are: all work is done on copies.
-    const WorkingCurves localCopies(CopyTransformedCurves(Utilities::m_globalContext, *input, inverse));
+    const WorkingCurves localCopies(CopyTransformedCurves(Utilities::m_globalContext, input, inverse));
     // Below this floor no fit can be shown to hold: the subdivision of a curve would
     // run without end or exhaust memory.
     if (fitTolerance < MinFitTolerance(*localCopies))
@@ -207,7 +203,7 @@ void ConvertToLineAndArcsZOKH(AllMemb& result, UnknownPTR<OVId> curves, double f
         SARNET_FAIL("Failed to approximate curves array with lines and arcs");
     // Curves without length (points) leave no line or arc: an input of nothing else
     // has nothing to convert, and an empty array would lose it without a word.
-    if ((*arcOutput).GetSize() == 0 && input->GetSize() > 0)
+    if ((*arcOutput).GetSize() == 0 && input.GetSize() > 0)
         SARNET_FAIL("Input curves have no length");
 
     IwTA<IwCurve*>* world = CopyTransformedCurves(Utilities::m_globalContext, *arcOutput, frame);

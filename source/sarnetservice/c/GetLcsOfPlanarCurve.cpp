@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "CADEntity.h"
+#include "CurveArrayOfEntity.h"
 #include "IwPointSet3d.h"
 #include "MemberPTR.h"
 #include "Punkt.h"
@@ -99,20 +99,15 @@ void GetLcsOfPlanarCurveZOKH(AllMemb& result, UnknownPTR<OVId> curves, double pl
     const double tolerance =
         planeFitTolerance == 0.0 ? Utilities::GetModelingBrepTolerance(kQueryModelingTolerance) : planeFitTolerance;
 
-    const CADEntity* entity = CADEntity::GetFromId(curves, false, true);
-    if (entity == nullptr || entity->GetEntityType() != AbstractCADEntity::TypeCurves)
-        SARNET_FAIL("Not a curves array");
-    const auto* curveArray = dynamic_cast<const IwTA<IwCurve*>*>(entity->GetKernelEntity());
-    if (curveArray == nullptr)
-        SARNET_FAIL("Curves array is null");
+    const IwTA<IwCurve*>& curveArray = CurveArrayOfEntity(curves);
 
     IwTA<IwVector3d> points;
-    if (SampleCurvePoints(*curveArray, points) != IW_SUCCESS)
+    if (SampleCurvePoints(curveArray, points) != IW_SUCCESS)
         SARNET_FAIL("Cannot draw a plane through curves");
     IwAxis2Placement frame;
     if (BestFitPlaneFrame(points, frame, tolerance) != IW_SUCCESS)
         SARNET_FAIL("Cannot draw a plane through curves");
-    if (!CurvesLieOnPlane(*curveArray, frame, tolerance))
+    if (!CurvesLieOnPlane(curveArray, frame, tolerance))
         SARNET_FAIL("Cannot draw a plane through curves");
 
     const MemberPTR<ArrayMem> array(new ArrayMem(""));
