@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <sstream>
 #include <thread>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -349,6 +351,103 @@ TEST(IwFileIOTest, ReadersPrintNothingAndServeSeveralThreads) {
     }
     for (std::thread& t : threads) t.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faces[t], 3 * 11) << t;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Damaged copies of `text`: cut at fifteen places, single bytes flipped at sixteen
+// places (a few bits of a digit, a letter or a separator), and four numbers (counts,
+// indices, coordinates) replaced by a huge count. Fixed seed, so every run sees the
+// same copies.
+std::vector<std::pair<std::string, std::string>> DamagedCopies(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> copies;
+    for (int k = 1; k < 16; ++k)
+        copies.emplace_back("cut at " + std::to_string(k) + "/16", text.substr(0, text.size() * k / 16));
+    std::mt19937 random(15);
+    std::uniform_int_distribution<std::size_t> anywhere(0, text.size() - 1);
+    const unsigned char flips[] = {0x01, 0x02, 0x10, 0x20, 0x40, 0x80};
+    for (int k = 0; k < 16; ++k) {
+        std::string copy = text;
+        const std::size_t at = anywhere(random);
+        copy[at] = static_cast<char>(static_cast<unsigned char>(copy[at]) ^ flips[k % 6]);
+        copies.emplace_back("byte " + std::to_string(at) + " flipped", copy);
+    }
+    for (int k = 0; k < 4; ++k) {
+        std::size_t at = text.find_first_of("0123456789", anywhere(random));
+        if (at == std::string::npos) continue;
+        const std::size_t end = text.find_first_not_of("0123456789", at);
+        std::string copy = text;
+        copy.replace(at, end - at, "999999999");
+        copies.emplace_back("number at " + std::to_string(at) + " made huge", copy);
+    }
+    return copies;
+}
+
+TEST(IwFileIOTest, DamagedFilesNeverCrashOrHangTheReader) {
+    // Real-looking models in every format the kit reads: a block with a round through
+    // hole (a seam) written with its display mesh, the turned shaft (groove, step,
+    // fillet) as STEP and as IGES, a pocketed block as plain BRep, and loose edges.
+    std::vector<std::string> originals;
+    {
+        BrepHolder hole(fixtures::BlockWithThroughHole());
+        originals.push_back(fixtures::TempPath("damaged_hole.brep"));
+        ASSERT_EQ(hole.brep->WriteToFile(originals.back(), 0, 1, 1, 0.5), IW_SUCCESS);
+        BrepHolder shaft(solids::TurnedShaft());
+        originals.push_back(fixtures::TempPath("damaged_shaft.step"));
+        ASSERT_EQ(shaft.brep->WriteToFile(originals.back(), 1), IW_SUCCESS);
+        originals.push_back(fixtures::TempPath("damaged_shaft.igs"));
+        IGESControl_Controller::Init();
+        IGESControl_Writer writer("MM", 1);
+        writer.AddShape(solids::TurnedShaft());
+        writer.ComputeModel();
+        ASSERT_TRUE(writer.Write(originals.back().c_str()));
+        originals.push_back(fixtures::TempPath("damaged_pocket.brep"));
+        ASSERT_TRUE(BRepTools::Write(fixtures::BlockWithBlindPocket(), originals.back().c_str()));
+        originals.push_back(fixtures::TempPath("damaged_edges.brep"));
+        ASSERT_TRUE(BRepTools::Write(EdgesOnly(), originals.back().c_str()));
+    }
+    int refused = 0;
+    int read = 0;
+    for (const std::string& original : originals) {
+        const std::string text = ReadText(original);
+        ASSERT_GT(text.size(), 500u) << original;
+        const std::string extension = std::filesystem::path(original).extension().string();
+        for (const auto& [what, damaged] : DamagedCopies(text)) {
+            SCOPED_TRACE(original + ", " + what);
+            const std::string path = fixtures::TempPath("damaged_copy" + extension);
+            WriteText(path, damaged);
+            IwContext context;
+            IwBrep* brep = nullptr;
+            IwTA<IwCurve*> curves;
+            std::string error;
+            testing::internal::CaptureStdout();
+            const IwStatus status = IwReadModelFile(context, path, brep, curves, error);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+            if (status == IW_SUCCESS) {
+                // Harmless damage (a digit of a coordinate, a comment): a model comes back.
+                EXPECT_TRUE(brep != nullptr || curves.GetSize() > 0);
+                ++read;
+            } else {
+                EXPECT_EQ(brep, nullptr);
+                EXPECT_EQ(curves.GetSize(), 0u);
+                EXPECT_EQ(error.rfind("Cannot read \"" + path + "\": ", 0), 0u) << error;
+                // Refused by the reader itself, never by running out of time.
+                EXPECT_EQ(error.find("did not finish"), std::string::npos) << error;
+                ++refused;
+            }
+            delete brep;
+            DeleteCurves(curves);
+            EXPECT_EQ(context.GetLiveObjectCount(), 0u);
+        }
+    }
+    // Most cuts and many flips are refused; some flips hit nothing that matters.
+    EXPECT_GT(refused, 60);
+    EXPECT_GT(read, 0);
 }
 
 }  // namespace
