@@ -5,13 +5,22 @@
 // process-wide signal handlers, which a library must not install behind its host's
 // back, and the long jump out of a reader leaves whatever it was building (its
 // heap, its static tables) half done in our process; it does nothing for a loop.
-// A child process is given up whole: a fault or a time limit ends only the child,
+// A child process is given up whole: a fault or the time limit ends only the child,
 // and the parent takes nothing from it but a shape in a format that it wrote itself.
+//
+// How the child is made: a program with one thread forks (a copy costs a few
+// milliseconds). A forked copy of a program with several threads would inherit every
+// lock that another thread held at that moment (the allocator's, Open CASCADE's
+// error handler list, a static being initialised) and might wait for it for ever; so
+// such a program starts its own executable again (/proc/self/exe, some tens of
+// milliseconds) with the request in its environment, and the constructor
+// ServeReadRequest sees it before main runs, reads, answers and exits.
 #include "OcctReadInChild.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,18 +30,30 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <sstream>
+#include <vector>
 
 #include <BinTools.hxx>
 #include <Standard_Failure.hxx>
 
+extern char** environ;
+
 namespace {
 
-// The child's answer: one tag byte, then for kShapeTag the shape in Open CASCADE's
-// binary format, for kReasonTag the reader's reason as text. An answer that ends
-// before its length says is no answer.
+// The request, in the child's environment.
+constexpr const char* kPathVariable = "IWKIT_READ_MODEL_PATH";
+constexpr const char* kFormatVariable = "IWKIT_READ_MODEL_FORMAT";
+constexpr const char* kMemoryVariable = "IWKIT_READ_MODEL_MEMORY";
+// The child answers on this descriptor; its standard output goes nowhere (Open
+// CASCADE's readers report malformed tables there).
+constexpr int kAnswerDescriptor = 3;
+
+// The child's answer: one tag byte, the length of the body (8 bytes), the body: for
+// kShapeTag the shape in Open CASCADE's binary format, for kReasonTag the reader's
+// message. An answer shorter than its length says is no answer.
 constexpr char kShapeTag = 'S';
 constexpr char kReasonTag = 'R';
 constexpr std::size_t kLengthBytes = sizeof(std::uint64_t);
@@ -57,38 +78,37 @@ std::string Answer(char tag, const std::string& body) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-void LimitChildMemory(double) {}
+void LimitMemory(double) {}
 #else
-// Caps the child's address space at what it has now plus `budget` bytes.
-void LimitChildMemory(double budget) {
+// Caps the address space at what it is now plus `budget` bytes.
+void LimitMemory(double budget) {
     unsigned long pages = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
         std::fclose(statm);
     }
-    if (pages == 0) return;
+    if (pages == 0 || !(budget > 0.0)) return;
     const double now = static_cast<double>(pages) * static_cast<double>(::sysconf(_SC_PAGESIZE));
     const rlimit limit{static_cast<rlim_t>(now + budget), static_cast<rlim_t>(now + budget)};
     ::setrlimit(RLIMIT_AS, &limit);
 }
 #endif
 
-// The child's whole life: no core file, default fatal signals (a fault ends the
-// child at once instead of passing through the parent's crash handlers), no standard
-// output, bounded memory; then the read and one answer on `fd`.
-[[noreturn]] void RunChild(int fd, const OcctShapeReader& read, double memoryBudget) {
+// The reading child's whole life: no core file, default fatal signals (a fault ends
+// it at once, without the crash handlers that the program or a sanitizer installed),
+// no standard output, bounded memory, the read, one answer on `answerFd`.
+[[noreturn]] void ServeRead(const std::string& path, OcctFileFormat format, double memoryBudget, int answerFd) {
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::signal(signal, SIG_DFL);
     const int devNull = ::open("/dev/null", O_WRONLY);
     if (devNull >= 0) ::dup2(devNull, STDOUT_FILENO);
-    LimitChildMemory(memoryBudget);
-
+    LimitMemory(memoryBudget);
     std::string answer;
     try {
         TopoDS_Shape shape;
         std::string reason;
-        if (read(shape, reason)) {
+        if (OcctReadShapeHere(path, format, shape, reason)) {
             std::ostringstream binary(std::ios::binary);
             BinTools::Write(shape, binary, Standard_True, Standard_False, BinTools_FormatVersion_CURRENT);
             answer = Answer(kShapeTag, binary.str());
@@ -102,28 +122,50 @@ void LimitChildMemory(double budget) {
     } catch (...) {
         answer = Answer(kReasonTag, "the reader failed");
     }
-    // _exit: the child runs none of the parent's exit handlers and flushes none of
-    // its buffers.
-    ::_exit(WriteAll(fd, answer.data(), answer.size()) ? 0 : 1);
+    // _exit: no exit handlers (nor a leak check) of a program that never ran.
+    ::_exit(WriteAll(answerFd, answer.data(), answer.size()) ? 0 : 1);
+}
+
+// Before main: a child started by OcctReadInChild reads and exits here; any other
+// start of the program passes through untouched.
+__attribute__((constructor)) void ServeReadRequest() {
+    const char* path = std::getenv(kPathVariable);
+    const char* format = std::getenv(kFormatVariable);
+    const char* memory = std::getenv(kMemoryVariable);
+    if (path != nullptr && format != nullptr)
+        ServeRead(path, static_cast<OcctFileFormat>(std::atoi(format)), memory != nullptr ? std::atof(memory) : 0.0,
+                  kAnswerDescriptor);
+}
+
+// The number of threads of this process; 0 when it cannot be told.
+int ThreadCount() {
+    int threads = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr)
+            if (std::sscanf(line, "Threads: %d", &threads) == 1) break;
+        std::fclose(status);
+    }
+    return threads;
 }
 
 // Reads the child's answer until the child closes its end or `deadline` passes;
 // false on the deadline.
 bool ReadAnswer(int fd, std::chrono::steady_clock::time_point deadline, std::string& answer) {
-    char buffer[1 << 16];
+    std::vector<char> buffer(1 << 16);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd waiting{fd, POLLIN, 0};
         const int ready = ::poll(&waiting, 1, static_cast<int>(std::min<long long>(left.count(), 1 << 30)));
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return true;  // nothing more to read: the answer decides
-        if (ready == 0) continue;    // the loop's deadline test decides
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (ready == 0) continue;    // the deadline test decides
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return true;
-        answer.append(buffer, static_cast<std::size_t>(got));
+        answer.append(buffer.data(), static_cast<std::size_t>(got));
     }
 }
 
@@ -136,7 +178,7 @@ std::string ChildEnd(pid_t pid, bool killed, double timeLimitSeconds) {
     } while (waited < 0 && errno == EINTR);
     char text[128];
     if (killed) {
-        std::snprintf(text, sizeof text, "the reader did not finish within %.0f s", timeLimitSeconds);
+        std::snprintf(text, sizeof text, "the reader did not finish within %g s", timeLimitSeconds);
         return text;
     }
     if (waited == pid && WIFSIGNALED(status)) {
@@ -148,10 +190,55 @@ std::string ChildEnd(pid_t pid, bool killed, double timeLimitSeconds) {
     return std::string();
 }
 
+// Starts the reading child with its answer on `answerFd` (a descriptor that closes
+// on exec; `readFd`, the other end, is closed in a forked child); its pid, or -1
+// with `reason` set.
+pid_t StartChild(OcctFileFormat format, const std::string& path, double memoryBudgetBytes, int answerFd,
+                 int readFd, std::string& reason) {
+    if (ThreadCount() == 1) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(readFd);
+            ServeRead(path, format, memoryBudgetBytes, answerFd);
+        }
+        if (pid < 0) reason = std::string("no reading process: ") + std::strerror(errno);
+        return pid;
+    }
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        reason = "no executable to read with";
+        return -1;
+    }
+    self[length] = '\0';
+    std::vector<std::string> variables = {std::string(kPathVariable) + "=" + path,
+                                          std::string(kFormatVariable) + "=" + std::to_string(static_cast<int>(format)),
+                                          std::string(kMemoryVariable) + "=" + std::to_string(memoryBudgetBytes)};
+    for (char** v = environ; v != nullptr && *v != nullptr; ++v)
+        if (std::strncmp(*v, "IWKIT_READ_MODEL_", 17) != 0) variables.emplace_back(*v);
+    std::vector<char*> environment;
+    for (std::string& v : variables) environment.push_back(v.data());
+    environment.push_back(nullptr);
+    char* argv[] = {self, nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, answerFd, kAnswerDescriptor);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int failed = ::posix_spawn(&pid, self, &actions, nullptr, argv, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        reason = std::string("no reading process: ") + std::strerror(failed);
+        return -1;
+    }
+    return pid;
+}
+
 }  // namespace
 
-bool OcctReadInChild(const OcctShapeReader& read, double timeLimitSeconds, double memoryBudgetBytes,
-                     TopoDS_Shape& shape, std::string& reason) {
+bool OcctReadInChild(OcctFileFormat format, const std::string& path, double timeLimitSeconds,
+                     double memoryBudgetBytes, TopoDS_Shape& shape, std::string& reason) {
     shape.Nullify();
     reason.clear();
     int fds[2];
@@ -159,21 +246,14 @@ bool OcctReadInChild(const OcctShapeReader& read, double timeLimitSeconds, doubl
         reason = std::string("no pipe to a reading process: ") + std::strerror(errno);
         return false;
     }
-    std::fflush(nullptr);  // nothing buffered twice: the child must not flush a copy
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(static_cast<long long>(timeLimitSeconds * 1000.0));
-    const pid_t pid = ::fork();
+    const pid_t pid = StartChild(format, path, memoryBudgetBytes, fds[1], fds[0], reason);
+    ::close(fds[1]);
     if (pid < 0) {
-        reason = std::string("no reading process: ") + std::strerror(errno);
         ::close(fds[0]);
-        ::close(fds[1]);
         return false;
     }
-    if (pid == 0) {
-        ::close(fds[0]);
-        RunChild(fds[1], read, memoryBudgetBytes);
-    }
-    ::close(fds[1]);
     std::string answer;
     const bool finished = ReadAnswer(fds[0], deadline, answer);
     ::close(fds[0]);

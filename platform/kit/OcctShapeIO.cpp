@@ -178,9 +178,7 @@ std::mutex& OcctExchangeMutex() {
     return mutex;
 }
 
-namespace {
-// Reads in this process; the body of the reading child.
-bool ReadShapeHere(const std::string& path, OcctFileFormat format, TopoDS_Shape& shape, std::string& error) {
+bool OcctReadShapeHere(const std::string& path, OcctFileFormat format, TopoDS_Shape& shape, std::string& error) {
     try {
         switch (format) {
             case OcctFileFormat::Brep:
@@ -202,7 +200,6 @@ bool ReadShapeHere(const std::string& path, OcctFileFormat format, TopoDS_Shape&
     shape.Nullify();
     return false;
 }
-}  // namespace
 
 bool OcctReadShape(const std::string& path, OcctFileFormat format, TopoDS_Shape& shape, std::string& error) {
     shape.Nullify();
@@ -217,14 +214,8 @@ bool OcctReadShape(const std::string& path, OcctFileFormat format, TopoDS_Shape&
     const double megabytes = code ? 0.0 : bytes / (1024.0 * 1024.0);
     const double timeLimit = kit::kReadTimeLimitSeconds + kit::kReadSecondsPerMegabyte * megabytes;
     const double memoryBudget = std::max(kit::kReadMemoryBudgetBytes, kit::kReadMemoryPerFileByte * bytes);
-    // One read at a time: no other thread is inside a translator while the process
-    // forks, so the child inherits none of their state half changed.
-    std::lock_guard<std::mutex> lock(OcctExchangeMutex());
     std::string reason;
-    const OcctShapeReader read = [&](TopoDS_Shape& read, std::string& readError) {
-        return ReadShapeHere(path, format, read, readError);
-    };
-    if (OcctReadInChild(read, timeLimit, memoryBudget, shape, reason)) return true;
+    if (OcctReadInChild(format, path, timeLimit, memoryBudget, shape, reason)) return true;
     // The reader's own message names the file already; a child that died says how.
     error = reason.rfind("Cannot read", 0) == 0
                 ? reason

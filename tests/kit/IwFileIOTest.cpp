@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -17,6 +16,7 @@
 #include <TopExp_Explorer.hxx>
 #include <gtest/gtest.h>
 
+#include "DamagedCopies.h"
 #include "IwCurve.h"
 #include "IwFileIO.h"
 #include "TopologyFixtures.h"
@@ -345,6 +345,8 @@ TEST(IwFileIOTest, ReadersPrintNothingAndServeSeveralThreads) {
                 std::string message;
                 if (IwReadModelFile(context, step, brep, curves, message) == IW_SUCCESS && brep != nullptr)
                     faces[t] += static_cast<int>(brep->GetNumFaces());
+                else
+                    ADD_FAILURE() << message;
                 delete brep;
             }
         });
@@ -358,34 +360,6 @@ std::string ReadText(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Damaged copies of `text`: cut at fifteen places, single bytes flipped at sixteen
-// places (a few bits of a digit, a letter or a separator), and four numbers (counts,
-// indices, coordinates) replaced by a huge count. Fixed seed, so every run sees the
-// same copies.
-std::vector<std::pair<std::string, std::string>> DamagedCopies(const std::string& text) {
-    std::vector<std::pair<std::string, std::string>> copies;
-    for (int k = 1; k < 16; ++k)
-        copies.emplace_back("cut at " + std::to_string(k) + "/16", text.substr(0, text.size() * k / 16));
-    std::mt19937 random(15);
-    std::uniform_int_distribution<std::size_t> anywhere(0, text.size() - 1);
-    const unsigned char flips[] = {0x01, 0x02, 0x10, 0x20, 0x40, 0x80};
-    for (int k = 0; k < 16; ++k) {
-        std::string copy = text;
-        const std::size_t at = anywhere(random);
-        copy[at] = static_cast<char>(static_cast<unsigned char>(copy[at]) ^ flips[k % 6]);
-        copies.emplace_back("byte " + std::to_string(at) + " flipped", copy);
-    }
-    for (int k = 0; k < 4; ++k) {
-        std::size_t at = text.find_first_of("0123456789", anywhere(random));
-        if (at == std::string::npos) continue;
-        const std::size_t end = text.find_first_not_of("0123456789", at);
-        std::string copy = text;
-        copy.replace(at, end - at, "999999999");
-        copies.emplace_back("number at " + std::to_string(at) + " made huge", copy);
-    }
-    return copies;
 }
 
 TEST(IwFileIOTest, DamagedFilesNeverCrashOrHangTheReader) {
@@ -413,11 +387,12 @@ TEST(IwFileIOTest, DamagedFilesNeverCrashOrHangTheReader) {
     }
     int refused = 0;
     int read = 0;
+    int crashedChildren = 0;  // reads that Open CASCADE's reader ended with a fault
     for (const std::string& original : originals) {
         const std::string text = ReadText(original);
         ASSERT_GT(text.size(), 500u) << original;
         const std::string extension = std::filesystem::path(original).extension().string();
-        for (const auto& [what, damaged] : DamagedCopies(text)) {
+        for (const auto& [what, damaged] : solids::DamagedCopies(text)) {
             SCOPED_TRACE(original + ", " + what);
             const std::string path = fixtures::TempPath("damaged_copy" + extension);
             WriteText(path, damaged);
@@ -439,15 +414,19 @@ TEST(IwFileIOTest, DamagedFilesNeverCrashOrHangTheReader) {
                 // Refused by the reader itself, never by running out of time.
                 EXPECT_EQ(error.find("did not finish"), std::string::npos) << error;
                 ++refused;
+                if (error.find("with signal") != std::string::npos) ++crashedChildren;
             }
             delete brep;
             DeleteCurves(curves);
             EXPECT_EQ(context.GetLiveObjectCount(), 0u);
         }
     }
-    // Most cuts and many flips are refused; some flips hit nothing that matters.
+    // Most cuts and many flips are refused; some flips hit nothing that matters; and
+    // some of these copies crash Open CASCADE's readers, which only their child feels.
     EXPECT_GT(refused, 60);
     EXPECT_GT(read, 0);
+    EXPECT_GT(crashedChildren, 0);
+    std::printf("%d damaged copies refused (%d by a reader's fault), %d read\n", refused, crashedChildren, read);
 }
 
 }  // namespace
