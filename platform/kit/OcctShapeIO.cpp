@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -22,6 +23,8 @@
 #include "OcctReadInChild.h"
 
 namespace {
+constexpr const char* kUnknownReadableType = "unknown file type (expected .brep, .step, .stp, .iges or .igs)";
+
 std::string LowerExtension(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -190,7 +193,7 @@ bool OcctReadShapeHere(const std::string& path, OcctFileFormat format, TopoDS_Sh
             case OcctFileFormat::Unknown:
                 break;
         }
-        error = OcctReadError(path, "unknown file type (expected .brep, .step, .stp, .iges or .igs)");
+        error = OcctReadError(path, kUnknownReadableType);
     } catch (const Standard_Failure& failure) {
         const std::string reason = std::string("not a valid ") + FormatName(format) + " file";
         error = OcctReadError(path, reason + " (" + FailureText(failure) + ")");
@@ -206,12 +209,13 @@ bool OcctReadShape(const std::string& path, OcctFileFormat format, TopoDS_Shape&
     OcctSilenceMessenger();
     if (!CheckReadable(path, error)) return false;
     if (format == OcctFileFormat::Unknown) {
-        error = OcctReadError(path, "unknown file type (expected .brep, .step, .stp, .iges or .igs)");
+        error = OcctReadError(path, kUnknownReadableType);
         return false;
     }
     std::error_code code;
-    const double bytes = static_cast<double>(std::filesystem::file_size(path, code));
-    const double megabytes = code ? 0.0 : bytes / (1024.0 * 1024.0);
+    const std::uintmax_t size = std::filesystem::file_size(path, code);
+    const double bytes = code ? 0.0 : static_cast<double>(size);
+    const double megabytes = bytes / (1024.0 * 1024.0);
     const double timeLimit = kit::kReadTimeLimitSeconds + kit::kReadSecondsPerMegabyte * megabytes;
     const double memoryBudget = std::max(kit::kReadMemoryBudgetBytes, kit::kReadMemoryPerFileByte * bytes);
     std::string reason;

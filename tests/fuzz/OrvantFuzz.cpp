@@ -190,19 +190,24 @@ public:
             m_vars.push_back(var);
             if (curves) m_curves.push_back(var);
         }
-        if (Chance(0.3)) script << "save(" << Var() << ", \"out" << Pick(3) << (Chance(0.5) ? ".brep" : ".step") << "\")\n";
+        if (Chance(0.3))
+            script << "save(" << Var() << ", \"out" << Pick(3) << (Chance(0.5) ? ".brep" : ".step") << "\")\n";
         if (Chance(0.2)) script << "x = load(\"out" << Pick(3) << ".brep\")\n";
         return script.str();
     }
 
 private:
-    std::size_t Pick(std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(m_random); }
+    std::size_t Pick(std::size_t n) {
+        return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(m_random);
+    }
     bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_random) < p; }
     template <class T>
     const T& OneOf(const std::vector<T>& items) {
         return items[Pick(items.size())];
     }
-    static bool IsCurveFile(const std::string& file) { return file.rfind("profile", 0) == 0 || file.rfind("skew", 0) == 0; }
+    static bool IsCurveFile(const std::string& file) {
+        return file.rfind("profile", 0) == 0 || file.rfind("skew", 0) == 0;
+    }
     // A variable: mostly of the kind asked for, now and then any.
     std::string Var() { return m_vars.empty() ? "VOID" : OneOf(m_vars); }
     std::string Brep() { return m_breps.empty() || Chance(0.1) ? Var() : OneOf(m_breps); }
@@ -226,7 +231,9 @@ private:
         return "{" + Extreme() + ", " + Extreme() + ", " + Extreme() + "}";
     }
     // Origin, axis and second vector of a contour; the plane frame of a conversion.
-    std::string Axis() { return Chance(0.6) ? "{0, 0, 0}, {1, 0, 0}, {0, 1, 0}" : Point() + ", " + Point() + ", " + Point(); }
+    std::string Axis() {
+        return Chance(0.6) ? "{0, 0, 0}, {1, 0, 0}, {0, 1, 0}" : Point() + ", " + Point() + ", " + Point();
+    }
     std::string Frame() { return "[" + Axis() + "]"; }
     // An argument of the wrong kind, or a value of the right kind that names nothing.
     std::string Odd() {
@@ -395,7 +402,8 @@ Run RunScript(const Options& options, const fs::path& folder) {
 
 bool SanitizerSpoke(const std::string& err) {
     return err.find("runtime error:") != std::string::npos || err.find("AddressSanitizer") != std::string::npos ||
-           err.find("LeakSanitizer") != std::string::npos || err.find("UndefinedBehaviorSanitizer") != std::string::npos;
+           err.find("LeakSanitizer") != std::string::npos ||
+           err.find("UndefinedBehaviorSanitizer") != std::string::npos;
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -451,7 +459,8 @@ int main(int argc, char** argv) {
         workers.emplace_back([&, j] {
             const fs::path folder = root / ("job" + std::to_string(j));
             fs::create_directories(folder);
-            for (const fs::path& entry : fs::directory_iterator(models)) fs::copy_file(entry, folder / entry.filename());
+            for (const fs::path& entry : fs::directory_iterator(models))
+                fs::copy_file(entry, folder / entry.filename());
             for (std::size_t i; (i = next++) < scripts.size();) {
                 WriteText(folder / "script.orv", scripts[i]);
                 runs[i] = RunScript(options, folder);

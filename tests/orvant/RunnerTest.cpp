@@ -237,7 +237,8 @@ TEST(Runner, DamagedModelFilesEndWithExitStatusTwo)
         const std::string whole = text.str();
         const std::string extension = std::filesystem::path(name).extension().string();
         for (int tenths : {3, 5, 9})
-            damaged.emplace_back("cut" + std::to_string(tenths) + extension, whole.substr(0, whole.size() * tenths / 10));
+            damaged.emplace_back("cut" + std::to_string(tenths) + extension,
+                                 whole.substr(0, whole.size() * tenths / 10));
         std::string flipped = whole;
         for (std::size_t at = whole.size() / 3; at < whole.size(); at += whole.size() / 7)
             flipped[at] = static_cast<char>(flipped[at] ^ 0x40);

@@ -109,7 +109,8 @@ public:
 
     void AddTriangles(const double* xyz, int pointCount, const int* indexTriples, int triangleCount) override
     {
-        if (pointCount >= 0 && triangleCount >= 0 && (triangleCount == 0 || (xyz != nullptr && indexTriples != nullptr))) {
+        const bool arrays = triangleCount == 0 || (xyz != nullptr && indexTriples != nullptr);
+        if (pointCount >= 0 && triangleCount >= 0 && arrays) {
             const int* end = indexTriples + 3 * static_cast<std::size_t>(triangleCount);
             if (std::all_of(indexTriples, end, [pointCount](int i) { return i >= 0 && i < pointCount; }))
                 for (const int* i = indexTriples; i != end; ++i)
