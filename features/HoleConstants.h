@@ -26,6 +26,11 @@ constexpr long kStatusHoleNotFound = 2320;
 // set does not have a single surrounding face along it.
 constexpr long kStatusNonManifoldBoundary = 2331;
 
+// RemoveHole: removing the set would leave a body worse than before the call (not
+// valid, not closed, or in more or fewer pieces: the bottom of a groove, removed
+// alone, would cut a turned part in two). Nothing is changed.
+constexpr long kStatusRemovalBreaksBody = 2341;
+
 // The mark kind that DetectHole draws and locks, and with which its fills mark the
 // faces, edges and vertices they visit.
 constexpr IwMarkType kHoleMarkType = 1;

@@ -16,9 +16,16 @@ class IwFace;
 // is the outer loop of its face (a slot open to the border, or a set that is not a
 // whole hole), IW_ERR_BAD_ARGUMENT for a null B-rep, a null face or a face of another
 // B-rep, kStatusHoleNotFound (2320) for a non-empty set without any boundary (a
-// whole body, whose removal would delete it). A failure of IwBrep::RemoveFaces returns its status with no loop deleted; a
-// failure of IwFace::DeleteInnerLoop returns its status with the faces removed and
-// the loops before it deleted (no rollback).
+// whole body, whose removal would delete it).
+//
+// The edit is made on a copy first and the B-rep itself is changed only when the
+// copy came out no worse than the B-rep is: still valid for Open CASCADE's shape
+// analyzer, every face still in a closed solid, the same number of connected pieces
+// (IwHealBrep's report). Otherwise the B-rep is left exactly as it was (the same
+// elements, loops and geometry) and the answer is the failing status of the edit
+// (IwBrep::RemoveFaces, IwFace::DeleteInnerLoop) or kStatusRemovalBreaksBody (2341),
+// for example for the bottom of a groove on a turned part, whose removal alone would
+// cut the part in two. The check costs two shape analyses of the body.
 //
 // During the edits the B-rep's clean-up control (IwBrep::m_deferTopologyCleanup) is
 // kRemoveHoleDeferCleanup; its previous value is back on every way out.

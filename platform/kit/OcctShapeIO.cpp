@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -20,8 +20,11 @@
 #include <Standard_Failure.hxx>
 
 #include "KitTopologyTolerances.h"
+#include "OcctReadInChild.h"
 
 namespace {
+constexpr const char* kUnknownReadableType = "unknown file type (expected .brep, .step, .stp, .iges or .igs)";
+
 std::string LowerExtension(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -69,33 +72,26 @@ bool CheckReadable(const std::string& path, std::string& error) {
     return true;
 }
 
-// Open CASCADE's BRep reader reports malformed tables on std::cout, which belongs
-// to the program (a script's printed output): it is muted while the reader runs.
-// The mute is process-wide, so BRep reads hold the exchange mutex; output that
-// another thread sends to std::cout at that moment is lost.
-class CoutMute {
-public:
-    CoutMute() {
-        std::cout.flush();
-        m_saved = std::cout.rdbuf(nullptr);
-    }
-    ~CoutMute() { std::cout.rdbuf(m_saved); }
-    CoutMute(const CoutMute&) = delete;
-    CoutMute& operator=(const CoutMute&) = delete;
-
-private:
-    std::streambuf* m_saved;
-};
-
+// Runs in the reading child (OcctReadInChild), whose standard output goes
+// nowhere (the reader reports malformed tables there). The stream fails loudly: Open
+// CASCADE's BRep reader does not look at the stream's state, so a file that ends
+// early or holds a malformed count would keep it reading a failed stream, at the
+// end of the file, for ever; the first failed extraction ends the read instead.
 bool ReadBrep(const std::string& path, TopoDS_Shape& shape, std::string& error) {
-    BRep_Builder builder;
-    bool read = false;
-    {
-        std::lock_guard<std::mutex> lock(OcctExchangeMutex());
-        CoutMute mute;
-        read = BRepTools::Read(shape, path.c_str(), builder);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = OcctReadError(path, "the file cannot be opened");
+        return false;
     }
-    if (!read || shape.IsNull()) {
+    in.exceptions(std::ios::failbit | std::ios::badbit);
+    try {
+        BRep_Builder builder;
+        BRepTools::Read(shape, in, builder);
+    } catch (const std::ios_base::failure&) {
+        error = OcctReadError(path, "not a valid BRep file (it ends early or holds a malformed table)");
+        return false;
+    }
+    if (shape.IsNull()) {
         error = OcctReadError(path, "not a valid BRep file");
         return false;
     }
@@ -104,7 +100,6 @@ bool ReadBrep(const std::string& path, TopoDS_Shape& shape, std::string& error) 
 
 template <class Reader>
 bool ReadExchange(const std::string& path, const char* formatName, TopoDS_Shape& shape, std::string& error) {
-    std::lock_guard<std::mutex> lock(OcctExchangeMutex());
     Reader reader;
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
         error = OcctReadError(path, std::string("not a valid ") + formatName + " file");
@@ -186,10 +181,7 @@ std::mutex& OcctExchangeMutex() {
     return mutex;
 }
 
-bool OcctReadShape(const std::string& path, OcctFileFormat format, TopoDS_Shape& shape, std::string& error) {
-    shape.Nullify();
-    OcctSilenceMessenger();
-    if (!CheckReadable(path, error)) return false;
+bool OcctReadShapeHere(const std::string& path, OcctFileFormat format, TopoDS_Shape& shape, std::string& error) {
     try {
         switch (format) {
             case OcctFileFormat::Brep:
@@ -201,13 +193,37 @@ bool OcctReadShape(const std::string& path, OcctFileFormat format, TopoDS_Shape&
             case OcctFileFormat::Unknown:
                 break;
         }
-        error = OcctReadError(path, "unknown file type (expected .brep, .step, .stp, .iges or .igs)");
+        error = OcctReadError(path, kUnknownReadableType);
     } catch (const Standard_Failure& failure) {
         const std::string reason = std::string("not a valid ") + FormatName(format) + " file";
         error = OcctReadError(path, reason + " (" + FailureText(failure) + ")");
     } catch (const std::exception& failure) {
         error = OcctReadError(path, failure.what());
     }
+    shape.Nullify();
+    return false;
+}
+
+bool OcctReadShape(const std::string& path, OcctFileFormat format, TopoDS_Shape& shape, std::string& error) {
+    shape.Nullify();
+    OcctSilenceMessenger();
+    if (!CheckReadable(path, error)) return false;
+    if (format == OcctFileFormat::Unknown) {
+        error = OcctReadError(path, kUnknownReadableType);
+        return false;
+    }
+    std::error_code code;
+    const std::uintmax_t size = std::filesystem::file_size(path, code);
+    const double bytes = code ? 0.0 : static_cast<double>(size);
+    const double megabytes = bytes / (1024.0 * 1024.0);
+    const double timeLimit = kit::kReadTimeLimitSeconds + kit::kReadSecondsPerMegabyte * megabytes;
+    const double memoryBudget = std::max(kit::kReadMemoryBudgetBytes, kit::kReadMemoryPerFileByte * bytes);
+    std::string reason;
+    if (OcctReadInChild(format, path, timeLimit, memoryBudget, shape, reason)) return true;
+    // The reader's own message names the file already; a child that died says how.
+    error = reason.rfind("Cannot read", 0) == 0
+                ? reason
+                : OcctReadError(path, std::string("not a valid ") + FormatName(format) + " file (" + reason + ")");
     shape.Nullify();
     return false;
 }

@@ -221,4 +221,83 @@ TEST(RemoveHole, RefusesBeforeChangingAnything) {
     EXPECT_EQ(RemoveHole(nullptr, IwTA<IwFace*>()), IW_ERR_BAD_ARGUMENT);
 }
 
+// Grooves, steps, fillets and slots of turned and milled parts, each removed from the
+// set that the detector answers for one seed face (or from the seed itself when the
+// detector finds no hole): whatever the answer, the body afterwards is a valid closed
+// solid, either the same B-rep as before (a failure changes nothing) or the edited
+// one. (From a groove wall, the step or the fillet of the shaft the detector floods
+// one end of the part, and its removal leaves the other end, closed: a valid body,
+// though hardly a hole removed.)
+TEST(RemoveHole, NeverLeavesABrokenBody) {
+    const auto boreWithGroove = [] {
+        const TopoDS_Shape bore = Cut(Block(), CylinderTool(50, 30, -5, kBlockZ + 5));
+        return Cut(bore, CylinderTool(50, 30, 15, 25, kHoleRadius + 3));
+    };
+    const auto milledStep = [] {
+        return Cut(Block(), BRepPrimAPI_MakeBox(gp_Pnt(70, -5, 25), gp_Pnt(110, kBlockY + 5, 50)).Shape());
+    };
+    struct Row {
+        const char* name;
+        std::function<TopoDS_Shape()> shape;
+        gp_Pnt seed;      // the box centre of the seed face, on the unmoved shape
+        bool moved;
+        long expected;    // the status, or 0 when any answer will do
+        double gained;    // the volume a successful removal adds
+    };
+    const double c = 3.0 * std::cos(kPi / 4);
+    // The bore (radius 10 through the block) and its groove (radius 13, 10 high).
+    const double boreAndGroove = kPi * kHoleRadius * kHoleRadius * kBlockZ +
+                                 kPi * ((kHoleRadius + 3) * (kHoleRadius + 3) - kHoleRadius * kHoleRadius) * 10.0;
+    const std::vector<Row> rows = {
+        // The bottom meets both walls on their inner loops: the detector answers the
+        // bottom alone, and removing it would cut the shaft in two.
+        {"groove bottom of a turned shaft", solids::TurnedShaft, gp_Pnt(27, 0, 0), false, kStatusRemovalBreaksBody, 0},
+        {"groove bottom of a turned shaft, moved", solids::TurnedShaft, gp_Pnt(27, 0, 0), true,
+         kStatusRemovalBreaksBody, 0},
+        {"groove wall of a turned shaft", solids::TurnedShaft, gp_Pnt(25, 0, 0), false, 0, 0},
+        {"step of a turned shaft", solids::TurnedShaft, gp_Pnt(40, 0, 0), false, 0, 0},
+        {"fillet of a turned shaft", solids::TurnedShaft, gp_Pnt(1.5 - 0.5 * c, 0, 0), false, 0, 0},
+        // A ring groove inside a bore: the bore's walls and the groove go together, and
+        // the block is whole again.
+        {"groove inside a bore", boreWithGroove, gp_Pnt(50, 30, 20), false, kStatusSuccess, boreAndGroove},
+        {"groove inside a bore, moved", boreWithGroove, gp_Pnt(50, 30, 20), true, kStatusSuccess, boreAndGroove},
+        {"slot across a milled block", BlockWithSlot, gp_Pnt(50, 30, 30), false, 0, 0},
+        {"step milled into a block", milledStep, gp_Pnt(85, 30, 25), false, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        size_t seedIndex = 0;
+        {
+            BrepHolder unmoved(row.shape());
+            const std::vector<IwFace*> faces = Faces(*unmoved.brep);
+            seedIndex = std::find(faces.begin(), faces.end(), FaceNear(*unmoved.brep, row.seed)) - faces.begin();
+        }
+        const TopoDS_Shape shape = row.moved ? Moved(row.shape()) : row.shape();
+        ASSERT_TRUE(IsValidClosedSolid(shape));
+        BrepHolder h(shape);
+        IwTA<IwFace*> faces = ToTA(At(*h.brep, {seedIndex}));
+        if (DetectHole(h.brep, faces) != kStatusSuccess) faces = ToTA(At(*h.brep, {seedIndex}));
+        const TopologySnapshot before = Snapshot(*h.brep);
+        const double volumeBefore = Volume(shape);
+        h.brep->m_deferTopologyCleanup = kCallerValue;
+
+        const long status = RemoveHole(h.brep, faces);
+        EXPECT_EQ(h.brep->m_deferTopologyCleanup, kCallerValue);
+        if (row.expected != 0) {
+            EXPECT_EQ(status, row.expected);
+        }
+        const TopoDS_Shape after = OcctBrepBridge::ShapeFromBrep(*h.brep);
+        EXPECT_TRUE(IsValidClosedSolid(after)) << "status " << status;
+        if (status == kStatusSuccess) {
+            EXPECT_FALSE(Snapshot(*h.brep) == before);
+            if (row.gained > 0) {
+                EXPECT_NEAR(Volume(after) - volumeBefore, row.gained, kVolumeRelTolerance * kBlockVolume);
+            }
+        } else {
+            EXPECT_TRUE(Snapshot(*h.brep) == before);
+            EXPECT_NEAR(Volume(after), volumeBefore, 1e-9 * kBlockVolume);
+        }
+    }
+}
+
 }  // namespace

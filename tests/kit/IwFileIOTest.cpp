@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -15,6 +16,7 @@
 #include <TopExp_Explorer.hxx>
 #include <gtest/gtest.h>
 
+#include "DamagedCopies.h"
 #include "IwCurve.h"
 #include "IwFileIO.h"
 #include "TopologyFixtures.h"
@@ -343,12 +345,88 @@ TEST(IwFileIOTest, ReadersPrintNothingAndServeSeveralThreads) {
                 std::string message;
                 if (IwReadModelFile(context, step, brep, curves, message) == IW_SUCCESS && brep != nullptr)
                     faces[t] += static_cast<int>(brep->GetNumFaces());
+                else
+                    ADD_FAILURE() << message;
                 delete brep;
             }
         });
     }
     for (std::thread& t : threads) t.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faces[t], 3 * 11) << t;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(IwFileIOTest, DamagedFilesNeverCrashOrHangTheReader) {
+    // Real-looking models in every format the kit reads: a block with a round through
+    // hole (a seam) written with its display mesh, the turned shaft (groove, step,
+    // fillet) as STEP and as IGES, a pocketed block as plain BRep, and loose edges.
+    std::vector<std::string> originals;
+    {
+        BrepHolder hole(fixtures::BlockWithThroughHole());
+        originals.push_back(fixtures::TempPath("damaged_hole.brep"));
+        ASSERT_EQ(hole.brep->WriteToFile(originals.back(), 0, 1, 1, 0.5), IW_SUCCESS);
+        BrepHolder shaft(solids::TurnedShaft());
+        originals.push_back(fixtures::TempPath("damaged_shaft.step"));
+        ASSERT_EQ(shaft.brep->WriteToFile(originals.back(), 1), IW_SUCCESS);
+        originals.push_back(fixtures::TempPath("damaged_shaft.igs"));
+        IGESControl_Controller::Init();
+        IGESControl_Writer writer("MM", 1);
+        writer.AddShape(solids::TurnedShaft());
+        writer.ComputeModel();
+        ASSERT_TRUE(writer.Write(originals.back().c_str()));
+        originals.push_back(fixtures::TempPath("damaged_pocket.brep"));
+        ASSERT_TRUE(BRepTools::Write(fixtures::BlockWithBlindPocket(), originals.back().c_str()));
+        originals.push_back(fixtures::TempPath("damaged_edges.brep"));
+        ASSERT_TRUE(BRepTools::Write(EdgesOnly(), originals.back().c_str()));
+    }
+    int refused = 0;
+    int read = 0;
+    int crashedChildren = 0;  // reads that Open CASCADE's reader ended with a fault
+    for (const std::string& original : originals) {
+        const std::string text = ReadText(original);
+        ASSERT_GT(text.size(), 500u) << original;
+        const std::string extension = std::filesystem::path(original).extension().string();
+        for (const auto& [what, damaged] : solids::DamagedCopies(text)) {
+            SCOPED_TRACE(original + ", " + what);
+            const std::string path = fixtures::TempPath("damaged_copy" + extension);
+            WriteText(path, damaged);
+            IwContext context;
+            IwBrep* brep = nullptr;
+            IwTA<IwCurve*> curves;
+            std::string error;
+            testing::internal::CaptureStdout();
+            const IwStatus status = IwReadModelFile(context, path, brep, curves, error);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+            if (status == IW_SUCCESS) {
+                // Harmless damage (a digit of a coordinate, a comment): a model comes back.
+                EXPECT_TRUE(brep != nullptr || curves.GetSize() > 0);
+                ++read;
+            } else {
+                EXPECT_EQ(brep, nullptr);
+                EXPECT_EQ(curves.GetSize(), 0u);
+                EXPECT_EQ(error.rfind("Cannot read \"" + path + "\": ", 0), 0u) << error;
+                // Refused by the reader itself, never by running out of time.
+                EXPECT_EQ(error.find("did not finish"), std::string::npos) << error;
+                ++refused;
+                if (error.find("with signal") != std::string::npos) ++crashedChildren;
+            }
+            delete brep;
+            DeleteCurves(curves);
+            EXPECT_EQ(context.GetLiveObjectCount(), 0u);
+        }
+    }
+    // Most cuts and many flips are refused; some flips hit nothing that matters; and
+    // some of these copies crash Open CASCADE's readers, which only their child feels.
+    EXPECT_GT(refused, 60);
+    EXPECT_GT(read, 0);
+    EXPECT_GT(crashedChildren, 0);
+    std::printf("%d damaged copies refused (%d by a reader's fault), %d read\n", refused, crashedChildren, read);
 }
 
 }  // namespace

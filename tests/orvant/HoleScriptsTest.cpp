@@ -265,6 +265,40 @@ TEST(HoleScripts, RemovalThenSaveGivesTheClosedSolidWithoutTheHole)
     }
 }
 
+// The bottom of a groove on a turned part, which the detector answers on its own:
+// removing it alone would cut the part in two, so the remover answers VOID and
+// leaves the part as it was (the same faces, the same solid when saved).
+TEST(HoleScripts, AGrooveBottomIsLeftAsItWas)
+{
+    LoadedPart part;
+    Load(part, solids::TurnedShaft());
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(part.shape, TopAbs_FACE, faces);
+    double bottomId = -1.0;
+    for (int i = 1; i <= faces.Extent(); ++i) {
+        const Bnd_Box box = solids::BoxOf(faces(i));
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        if (std::abs(x0 - 25.0) < 1e-6 && std::abs(x1 - 29.0) < 1e-6 && std::abs(y1 - 16.0) < 1e-6)
+            bottomId = part.faceIds[static_cast<std::size_t>(i - 1)];
+    }
+    ASSERT_GE(bottomId, 0.0);
+    const RunResult result = RunScript(part.folder, "b = load(\"part.brep\")\n"
+                                                    "h = ZOKH_DetectHoleInBrep(b, " + IdList({bottomId}) + ")\n"
+                                                    "print(h)\nprint(ZOKH_RemoveHoleInBrep(b, h))\n"
+                                                    "print(faces(b))\nsave(b, \"out.brep\")\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 3u) << result.out;
+    EXPECT_EQ(NumbersIn(lines[0]), std::vector<double>{bottomId});
+    EXPECT_EQ(lines[1], "VOID");
+    EXPECT_EQ(NumbersIn(lines[2]), part.faceIds);
+    const TopoDS_Shape saved = ReadShape(part.folder.Path() / "out.brep");
+    EXPECT_TRUE(IsValidClosedSolid(saved));
+    EXPECT_NEAR(Volume(saved), Volume(part.shape), kVolumeRelTolerance * Volume(part.shape));
+    EXPECT_EQ(Count(saved, TopAbs_FACE), faces.Extent());
+}
+
 // Ids that name no B-rep or no face answer VOID, the script goes on and the part is
 // unharmed: a curve array, an edge, nothing, and the faces of a removed hole.
 TEST(HoleScripts, BadIdsAnswerVoidAndTheScriptGoesOn)

@@ -1,7 +1,9 @@
 // The script runner's syntax, built-ins, output format, errors and exit statuses,
 // run as a user runs it: `orvant run SCRIPT` in a separate process.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -205,6 +207,52 @@ TEST(Runner, FileErrorsEndWithExitStatusTwo)
         EXPECT_EQ(result.err.rfind("error: ", 0), 0u) << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
         EXPECT_NE(result.err.find("(line 2)\n"), std::string::npos) << result.err;
+    }
+}
+
+TEST(Runner, DamagedModelFilesEndWithExitStatusTwo)
+{
+    // The turned part saved by the runner itself, in both formats it writes: each
+    // reads back with all its faces, and damaged copies of each are refused.
+    TempFolder folder;
+    std::filesystem::copy_file(DEMO_PART, folder.Path() / "part.brep");
+    const RunResult saved = RunScript(folder,
+                                      "p = load(\"part.brep\")\nsave(p, \"saved.brep\")\nsave(p, \"saved.step\")\n"
+                                      "print(faces(p))\nprint(faces(load(\"saved.brep\")))\n"
+                                      "print(faces(load(\"saved.step\")))\n");
+    ASSERT_EQ(saved.exitStatus, 0) << saved.err;
+    std::vector<std::size_t> faceCounts;
+    for (std::size_t start = 0, end; (end = saved.out.find('\n', start)) != std::string::npos; start = end + 1)
+        faceCounts.push_back(NumbersIn(saved.out.substr(start, end - start)).size());
+    ASSERT_EQ(faceCounts.size(), 3u) << saved.out;
+    EXPECT_GT(faceCounts[0], 10u);
+    EXPECT_EQ(faceCounts[1], faceCounts[0]);
+    EXPECT_EQ(faceCounts[2], faceCounts[0]);
+
+    std::vector<std::pair<std::string, std::string>> damaged;  // name, text
+    for (const char* name : {"saved.brep", "saved.step"}) {
+        std::ifstream in(folder.Path() / name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string whole = text.str();
+        const std::string extension = std::filesystem::path(name).extension().string();
+        for (int tenths : {3, 5, 9})
+            damaged.emplace_back("cut" + std::to_string(tenths) + extension,
+                                 whole.substr(0, whole.size() * tenths / 10));
+        std::string flipped = whole;
+        for (std::size_t at = whole.size() / 3; at < whole.size(); at += whole.size() / 7)
+            flipped[at] = static_cast<char>(flipped[at] ^ 0x40);
+        damaged.emplace_back("flipped" + extension, flipped);
+    }
+    for (const auto& [name, text] : damaged) {
+        SCOPED_TRACE(name);
+        folder.Write(name, text);
+        const RunResult result = RunScript(folder, "print(1)\nload(\"" + name + "\")\nprint(2)\n");
+        EXPECT_EQ(result.exitStatus, 2) << result.err;
+        EXPECT_EQ(result.out, "1\n");
+        EXPECT_EQ(result.err.rfind("error: Cannot read \"", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(name), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("did not finish"), std::string::npos) << result.err;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -270,6 +272,79 @@ TEST_F(RotationalContourGeometry, ASkewCurveGivesTheGraphOfItsDistanceFromTheAxi
         farthest = std::max(farthest, std::fabs(p.y() - std::hypot(0.6 * p.x() - 3.0, 1.0)));
     }
     EXPECT_LE(farthest, kFit + kSlack);
+}
+
+
+// The service error of a call, or "" when it answered.
+std::string ServiceError(std::vector<AllMemb> args)
+{
+    try {
+        Dispatch(0, std::move(args));
+    } catch (Orvant::OVServiceException* raw) {
+        const std::unique_ptr<Orvant::OVServiceException> error(raw);
+        return error->GetMessage();
+    }
+    return "";
+}
+
+TEST_F(RotationalContourGeometry, NumbersThatCannotBeComputedAreRefusedAtOnce)
+{
+    constexpr double L = 10.0, r = 2.0, R = 5.0;
+    gp_Trsf farFromTheAxis;
+    farFromTheAxis.SetTranslation(gp_Vec(0, 1e15, 0));
+    const UnknownPTR<OVId> tube = BrepEntity(Tube(0, L, r, R));
+    const UnknownPTR<OVId> farTube = BrepEntity(Tube(0, L, r, R, farFromTheAxis));
+    const UnknownPTR<OVId> profile = CurvesEntity({Line(0, 2, 0, 10, 2, 0), Line(10, 2, 0, 10, 5, 0)});
+    ContourFrame farOrigin;
+    farOrigin.origin = IwVector3d(-1e15, 0, 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Row {
+        const char* what;
+        UnknownPTR<OVId> entity;
+        ContourFrame frame;
+        double step;
+        double fit;
+        std::string error;  // the start of the message
+    };
+    const std::string notPositive = "fitTolerance must be a positive number";
+    const std::vector<Row> rows = {
+        {"fit 0", tube, ContourFrame(), kStep, 0.0, notPositive},
+        {"fit -0", tube, ContourFrame(), kStep, -0.0, notPositive},
+        {"fit -1", tube, ContourFrame(), kStep, -1.0, notPositive},
+        {"fit NaN", tube, ContourFrame(), kStep, nan, notPositive},
+        {"fit infinite", tube, ContourFrame(), kStep, infinity, notPositive},
+        {"fit 0 on curves", profile, ContourFrame(), kStep, 0.0, notPositive},
+        {"axis origin 1e15 away along the axis", tube, farOrigin, kStep, kFit,
+         "fitTolerance = 0.01 is finer than double precision resolves at coordinates up to 1e+15 from the origin; "
+         "it must be at least 909.495"},
+        {"solid 1e15 away from the axis", farTube, ContourFrame(), kStep, kFit, "fitTolerance = 0.01 is finer"},
+        {"curves, axis origin 1e15 away", profile, farOrigin, kStep, kFit, "fitTolerance = 0.01 is finer"},
+        {"fit below the resolution at the part", tube, ContourFrame(), kStep, 1e-13, "fitTolerance = 1e-13 is finer"},
+        {"step 1e-7 along 10", tube, ContourFrame(), 1e-7, kFit,
+         "stepSize = 1e-07 is too small: 1e+08 slices along the axis would need about 12207 MB, more than the "
+         "1024 MB that a contour may use"},
+        {"step of the smallest double", profile, ContourFrame(), 5e-324, kFit, "stepSize = 4.94066e-324 is too small"},
+    };
+    const std::size_t entities = CADEntity::Count();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string error = ServiceError(ContourArgs(IdValue(row.entity), row.frame, row.step, row.fit));
+        EXPECT_EQ(error.substr(0, row.error.size()), row.error) << error;
+        EXPECT_EQ(CADEntity::Count(), entities);
+    }
+
+    // Resolvable numbers still give the contour: an axis origin a million away along
+    // the axis, a fit tolerance just above the resolution there, a fine step.
+    ContourFrame million;
+    million.origin = IwVector3d(-1e6, 0, 0);
+    const double tolerance = kFit + DeflectionOf(tube) + kSlack;
+    const AllMemb far = Dispatch(0, ContourArgs(IdValue(tube), million, kStep, kFit));
+    ASSERT_NE(ResultCurves(far), nullptr);
+    ExpectContourOf(*ResultCurves(far), million, Rectangle(1e6, 1e6 + L, r, R), tolerance);
+    const AllMemb fine = Dispatch(0, ContourArgs(IdValue(tube), ContourFrame(), 1e-3, 1e-4));
+    ASSERT_NE(ResultCurves(fine), nullptr);
+    ExpectContourOf(*ResultCurves(fine), ContourFrame(), Rectangle(0, L, r, R), 1e-4 + DeflectionOf(tube) + kSlack);
 }
 
 }  // namespace

@@ -41,3 +41,23 @@ constexpr double kLoopPlanarityTolerance = 1e-6;
 constexpr double kCoplanarSine = 1e-9;
 
 }  // namespace kit
+
+namespace kit {
+
+// Model files are read in a child process (OcctReadInChild). It gets this many
+// seconds, plus kReadSecondsPerMegabyte for each megabyte of the file: a damaged
+// file that sends a reader round in circles is given up well within a user's
+// patience, while Open CASCADE's STEP reader, the slowest of the three, reads
+// about a megabyte a second on an ordinary machine.
+constexpr double kReadTimeLimitSeconds = 10.0;
+constexpr double kReadSecondsPerMegabyte = 5.0;
+
+// New memory the reading child may take beyond what it inherited: 4 GiB, or 64
+// bytes per byte of the file when that is more (Open CASCADE's shapes take a few
+// times their text's size). A damaged count that makes a reader allocate without
+// end then ends the child, not the machine. Not applied under AddressSanitizer,
+// whose shadow memory leaves no room for an address-space limit.
+constexpr double kReadMemoryBudgetBytes = 4.0 * 1024 * 1024 * 1024;
+constexpr double kReadMemoryPerFileByte = 64.0;
+
+}  // namespace kit

@@ -25,11 +25,18 @@ std::string OcctWriteError(const std::string& path, const std::string& reason);
 void OcctSilenceMessenger();
 
 // The STEP and IGES translators share global state and are not safe to run from
-// several threads at once: every use holds this mutex.
+// several threads at once: every use in this process holds this mutex (the writers;
+// files are read in child processes of their own).
 std::mutex& OcctExchangeMutex();
 
-// Reads the whole file into `shape` (STEP and IGES: all roots as one shape).
+// Reads the whole file into `shape` (STEP and IGES: all roots as one shape), in a
+// reading child process (OcctReadInChild.h): a damaged file gives a false answer
+// with a message, never a crash or a hang of this process.
 bool OcctReadShape(const std::string& path, OcctFileFormat format, TopoDS_Shape& shape, std::string& error);
+
+// The read itself, in this process, with no protection against damaged files; what
+// the reading child runs. The BRep reader stops at the first failed extraction.
+bool OcctReadShapeHere(const std::string& path, OcctFileFormat format, TopoDS_Shape& shape, std::string& error);
 
 struct OcctWriteOptions {
     // Native format only: also write the faces' display meshes.

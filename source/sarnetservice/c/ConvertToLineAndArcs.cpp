@@ -152,7 +152,7 @@ void ConvertToLineAndArcsZOKH(AllMemb& result, UnknownPTR<OVId> curves, double f
     // No fit is within a tolerance of 0 or less: the subdivision of a curve would
     // never end. A tolerance that is no number cannot be met either.
     if (!(fitTolerance > 0.0) || !std::isfinite(fitTolerance))
-        SARNET_FAIL("fitTolerance must be a positive number");
+        SARNET_FAIL(kFitToleranceNotPositive);
 
     // The entity's own curves stay as they are: all work is done on copies.
     const WorkingCurves localCopies(CopyTransformedCurves(Utilities::m_globalContext, input, inverse));

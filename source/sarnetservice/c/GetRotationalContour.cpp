@@ -4,7 +4,9 @@
 #include "GetRotationalContour.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -88,6 +90,117 @@ public:
 private:
     OVZeichnung* m_drawing;
 };
+
+// ---------------------------------------------------------------------------------
+// Input measure: what the calculation will cost and how fine it can resolve, known
+// before the calculator allocates anything.
+
+// Passes everything on to the calculator and measures the input on its way: the
+// largest coordinate magnitude and the extent along the axis of the points that the
+// triangles and polylines use (the calculator's domain). Calls that the calculator
+// refuses whole (an index outside its points, a negative count, a null array) are
+// passed on unmeasured.
+class MeasuredInput final : public RevolvedSolidCalculatorInterface {
+public:
+    MeasuredInput(RevolvedSolidCalculatorInterface& calculator, const IwVector3d& origin, const IwVector3d& axis)
+        : m_calculator(calculator), m_origin(origin), m_axis(axis)
+    {
+    }
+
+    void AddTriangles(const double* xyz, int pointCount, const int* indexTriples, int triangleCount) override
+    {
+        const bool arrays = triangleCount == 0 || (xyz != nullptr && indexTriples != nullptr);
+        if (pointCount >= 0 && triangleCount >= 0 && arrays) {
+            const int* end = indexTriples + 3 * static_cast<std::size_t>(triangleCount);
+            if (std::all_of(indexTriples, end, [pointCount](int i) { return i >= 0 && i < pointCount; }))
+                for (const int* i = indexTriples; i != end; ++i)
+                    Measure(xyz + 3 * static_cast<std::size_t>(*i));
+        }
+        m_calculator.AddTriangles(xyz, pointCount, indexTriples, triangleCount);
+    }
+    void AddPolyline(const double* xyz, int pointCount) override
+    {
+        if (xyz != nullptr && pointCount >= 2)
+            for (int i = 0; i < pointCount; ++i)
+                Measure(xyz + 3 * static_cast<std::size_t>(i));
+        m_calculator.AddPolyline(xyz, pointCount);
+    }
+    void SetAxis(double ox, double oy, double oz, double dx, double dy, double dz) override
+    {
+        m_calculator.SetAxis(ox, oy, oz, dx, dy, dz);
+    }
+    void SetStepSize(double step) override { m_calculator.SetStepSize(step); }
+    void SetTolerance(double tolerance) override { m_calculator.SetTolerance(tolerance); }
+    void SetMinStep(double minStep) override { m_calculator.SetMinStep(minStep); }
+    void SetFillHoles(std::uint32_t flags) override { m_calculator.SetFillHoles(flags); }
+    bool CalculatePolylines(PolylineResult* result) override { return m_calculator.CalculatePolylines(result); }
+    bool CalculateCurves(CurveResult* minProfile, CurveResult* maxProfile) override
+    {
+        return m_calculator.CalculateCurves(minProfile, maxProfile);
+    }
+    void Reset() override { m_calculator.Reset(); }
+
+    // The largest |coordinate| of the measured points and of the axis origin.
+    double Magnitude() const
+    {
+        return std::max({m_magnitude, std::abs(m_origin.x()), std::abs(m_origin.y()), std::abs(m_origin.z())});
+    }
+    // The axial extent of the measured points; 0 before any (or with a non-finite one,
+    // which the calculator refuses itself).
+    double AxialLength() const { return m_finite && m_low <= m_high ? m_high - m_low : 0.0; }
+
+private:
+    void Measure(const double* p)
+    {
+        const IwVector3d point(p[0], p[1], p[2]);
+        const double axial = (point - m_origin).Dot(m_axis);
+        if (!std::isfinite(axial)) {
+            m_finite = false;
+            return;
+        }
+        m_magnitude = std::max({m_magnitude, std::abs(p[0]), std::abs(p[1]), std::abs(p[2])});
+        m_low = std::min(m_low, axial);
+        m_high = std::max(m_high, axial);
+    }
+
+    RevolvedSolidCalculatorInterface& m_calculator;
+    IwVector3d m_origin;
+    IwVector3d m_axis;
+    double m_magnitude = 0.0;
+    double m_low = std::numeric_limits<double>::infinity();
+    double m_high = -std::numeric_limits<double>::infinity();
+    bool m_finite = true;
+};
+
+// Refuses, before the calculation, a fit tolerance finer than double precision
+// resolves at the input's coordinates, and a step whose grid would take more than
+// kContourMaxWorkingBytes. A step that is not positive and finite is left to the
+// calculator, which refuses it.
+void CheckResolution(const MeasuredInput& input, double stepSize, double fitTolerance)
+{
+    // Each message fits the buffer: a few words and at most four numbers of %g's width.
+    char message[320];
+    const double finest = input.Magnitude() * kContourToleranceRelativeResolution;
+    if (fitTolerance < finest) {
+        std::snprintf(message, sizeof message,
+                      "fitTolerance = %g is finer than double precision resolves at coordinates up to %g from the "
+                      "origin; it must be at least %g",
+                      fitTolerance, input.Magnitude(), finest);
+        SARNET_FAIL(message);
+    }
+    if (!(stepSize > 0.0) || !std::isfinite(stepSize))
+        return;
+    const double slices = std::floor(input.AxialLength() / stepSize) + 1.0;
+    const double megabytes = slices * kContourBytesPerSlice / (1024.0 * 1024.0);
+    const double allowed = kContourMaxWorkingBytes / (1024.0 * 1024.0);
+    if (megabytes > allowed) {
+        std::snprintf(message, sizeof message,
+                      "stepSize = %g is too small: %.3g slices along the axis would need about %.0f MB, more than "
+                      "the %.0f MB that a contour may use",
+                      stepSize, slices, megabytes, allowed);
+        SARNET_FAIL(message);
+    }
+}
 
 // ---------------------------------------------------------------------------------
 // Entity input (step 4).
@@ -413,6 +526,8 @@ void GetRotationalContourZOKH(AllMemb& result, AllMemb entities, UnknownPTR<OVPo
                               double stepSize, double fitTolerance, double gapTolerance, std::int32_t fillHole)
 {
     result = AllMemb();
+    if (!(fitTolerance > 0.0) || !std::isfinite(fitTolerance))
+        SARNET_FAIL(kFitToleranceNotPositive);
 
     // The contour frame: x along the axis, y away from it towards secondVector.
     const IwVector3d axisDirection(direction->GetX(), direction->GetY(), direction->GetZ());
@@ -423,8 +538,10 @@ void GetRotationalContourZOKH(AllMemb& result, AllMemb entities, UnknownPTR<OVPo
         SARNET_FAIL("Bad pair of X and Y axes given");
 
     const std::unique_ptr<RevolvedSolidCalculatorInterface> calculator(CreateRevolvedSolidCalculator());
-    if (!FeedEntities(entities, calculator.get(), fitTolerance))
+    MeasuredInput input(*calculator, frame.GetOrigin(), frame.GetXAxis());
+    if (!FeedEntities(entities, &input, fitTolerance))
         return;  // VOID: nothing to revolve
+    CheckResolution(input, stepSize, fitTolerance);
 
     const IwVector3d& frameOrigin = frame.GetOrigin();
     const IwVector3d& frameAxis = frame.GetXAxis();

@@ -31,6 +31,22 @@ constexpr double kContourGapToleranceFactor = 10.0;
 // control point without weight (a plain cubic Bezier curve).
 constexpr double kContourNoWeight = std::numeric_limits<double>::lowest();
 
+// Finest fit tolerance for input that reaches a distance M from the world origin (the
+// axis origin counted as well): M times this (2^-40, about 9.1e-13, some four
+// thousand units in the last place of M). Squared distances, the fit's samples and
+// the world coordinates of the contour all round at that scale, so a finer tolerance
+// could never be told apart from rounding noise: the fit would chase it until its
+// pieces collapsed.
+constexpr double kContourToleranceRelativeResolution = 0x1p-40;
+// Working storage of one contour calculation per slice of its grid (one slice per
+// stepSize along the input's axial extent): the grid's three doubles and the fit's
+// samples; measured on a turned part at a peak of 105 to 120 bytes.
+constexpr double kContourBytesPerSlice = 128.0;
+// The most working storage a contour calculation may take: 1 GiB, a sane share of a
+// workstation, reached near eight million slices (some ten seconds of work). A step
+// that would need more is refused before anything is allocated.
+constexpr double kContourMaxWorkingBytes = 1024.0 * 1024.0 * 1024.0;
+
 // The gap report's message template, translated before use.
 constexpr const char* kGapMessageTemplate =
     "Detected a large gap along axis near point {%0.3lf, %0.3lf, %0.3lf}, gapSize = %0.3g. Check if solids are "

@@ -37,6 +37,10 @@ constexpr std::uint32_t kDllProcessAttach = 1;
 constexpr std::uint32_t kDllThreadAttach = 2;
 constexpr std::uint32_t kDllThreadDetach = 3;
 
+// The error for a fit tolerance that is zero, negative, infinite or NaN: shared by
+// the functions that take one.
+constexpr const char* kFitToleranceNotPositive = "fitTolerance must be a positive number";
+
 // Source file name that the service's exceptions carry.
 constexpr const char* kSarnetSourceFile = "sarnet";
 
