@@ -16,6 +16,11 @@ void OcctLineage::Add(const TopoDS_Shape& shape, const IwAObject* source) {
     if (std::find(list->begin(), list->end(), source) == list->end()) list->push_back(source);
 }
 
+void OcctLineage::Merge(const OcctLineage& other) {
+    for (SourceMap::Iterator it(other.m_sources); it.More(); it.Next())
+        for (const IwAObject* source : it.Value()) Add(it.Key(), source);
+}
+
 void OcctLineage::SeedFrom(const IwBrep& brep, const std::vector<TopoDS_Face>* faceShapes) {
     IwTA<IwFace*> faces;
     IwTA<IwEdge*> edges;

@@ -41,3 +41,21 @@ constexpr double kLoopPlanarityTolerance = 1e-6;
 constexpr double kCoplanarSine = 1e-9;
 
 }  // namespace kit
+
+namespace kit {
+
+// Relative accuracy to which the feature executive integrates volumes: the plain
+// integration is off by about 1e-3 on curved faces, far above the fit tolerance.
+constexpr double kSplitVolumeAccuracy = 1e-9;
+
+// Base and feature bodies of a split fit the input when their volumes add up to the
+// input's within this fraction of the input's volume: exact closures stay within the
+// integration's accuracy, a closure that strays beyond the loop is far off.
+constexpr double kSplitVolumeFit = 1e-6;
+
+// The overlaps of a split (the feature with the base and with the input, by Boolean
+// common) must be all or nothing of the feature's volume within this fraction of it:
+// Booleans of solids that share faces leave slivers far below it.
+constexpr double kSplitOverlapFit = 1e-4;
+
+}  // namespace kit

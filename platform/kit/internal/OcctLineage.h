@@ -28,6 +28,9 @@ public:
     // Records that `shape` is derived from `source`.
     void Add(const TopoDS_Shape& shape, const IwAObject* source);
 
+    // Adds the sources that `other` records (for shapes of both, the union).
+    void Merge(const OcctLineage& other);
+
     // One step: `images` answers the shapes that replace a tracked shape (empty: the
     // shape stays as it is); `removed` tells a shape that the step deleted.
     void Apply(const std::function<TopTools_ListOfShape(const TopoDS_Shape&)>& images,
