@@ -62,15 +62,6 @@ TopTools_ListOfShape CopiesOf(BRepBuilderAPI_Copy& copier, const TopoDS_Shape& s
     }
 }
 
-// A deep copy of `shape`, so that the body made from it shares no geometry with any
-// other; `lineage` follows it.
-TopoDS_Shape DeepCopy(const TopoDS_Shape& shape, OcctLineage& lineage) {
-    BRepBuilderAPI_Copy copier(shape, Standard_True, Standard_False);
-    lineage.Apply([&](const TopoDS_Shape& s) { return CopiesOf(copier, s); },
-                  [](const TopoDS_Shape&) { return false; });
-    return copier.Shape();
-}
-
 // The split of a B-rep's working shape (a deep copy) into the two sides.
 struct Split {
     TopoDS_Shape shape;                     // the working shape
@@ -504,6 +495,17 @@ IwStatus CheckFit(const Split& split, double inputVolume, const TopoDS_Shape& ba
     const double outside = pocket ? withInput : withBase;
     const double slack = kit::kSplitOverlapFit * featureVolume;
     if (!(std::abs(inside - featureVolume) <= slack) || !(outside <= slack)) return IW_ERR_BODIES_DO_NOT_FIT;
+    // A pocket's closure must not reach into the other solids, which go whole into
+    // the base: a hole that another solid fills (a bushing pressed into it) does not
+    // come off, as the base would hold two solids in one place.
+    if (pocket)
+        for (const TopoDS_Shape& piece : split.untouched) {
+            if (piece.ShapeType() != TopAbs_SOLID) continue;
+            double overlap = 0.0;
+            status = CommonVolume(feature, piece, overlap);
+            if (status != IW_SUCCESS) return status;
+            if (!(overlap <= slack)) return IW_ERR_BODIES_DO_NOT_FIT;
+        }
     return IW_SUCCESS;
 }
 
@@ -746,8 +748,8 @@ IwStatus IwFeatureExecutive::DoDefeature(IwBrep*& result, IwTA<IwBrep*>& feature
             return IW_ERR_RESULT_INVALID;
 
         // Independent bodies: each gets geometry of its own.
-        const TopoDS_Shape baseCopy = DeepCopy(baseShape, baseBody.lineage);
-        const TopoDS_Shape featureCopy = DeepCopy(featureBody.shape, featureBody.lineage);
+        const TopoDS_Shape baseCopy = baseBody.lineage.CopyFollowing(baseShape);
+        const TopoDS_Shape featureCopy = featureBody.lineage.CopyFollowing(featureBody.shape);
         std::unique_ptr<IwBrep> base(OcctBrepBridge::BrepFromShape(m_context, baseCopy));
         std::unique_ptr<IwBrep> featureBrep(OcctBrepBridge::BrepFromShape(m_context, featureCopy));
         if (base == nullptr || featureBrep == nullptr) return IW_ERR_KERNEL_FAILURE;

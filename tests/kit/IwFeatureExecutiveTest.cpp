@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <BRepAlgoAPI_Common.hxx>
-
 #include "FeatureFixtures.h"
 #include "MachinedParts.h"
 
@@ -309,31 +307,6 @@ IwRebuildBrepType ClosureOf(IwRebuildBrepType own, IwRebuildBrepType other) {
     return own == IW_RB_FROM_OTHER_BREP ? other : own;
 }
 
-double CommonVolume(const TopoDS_Shape& a, const TopoDS_Shape& b) {
-    BRepAlgoAPI_Common common(a, b);
-    EXPECT_TRUE(common.IsDone());
-    return common.IsDone() ? PreciseVolume(common.Shape()) : -1.0;
-}
-
-// The two bodies of a split, both closed, fit the input: for a pocket base - feature
-// = input with the feature inside the base and outside the input, for a boss base +
-// feature = input with the feature inside the input and outside the base.
-::testing::AssertionResult Fits(const TopoDS_Shape& input, const TopoDS_Shape& base, const TopoDS_Shape& feature,
-                                bool pocket) {
-    const double vi = PreciseVolume(input);
-    const double vb = PreciseVolume(base);
-    const double vf = PreciseVolume(feature);
-    const double sum = pocket ? vb - vf : vb + vf;
-    if (std::abs(sum - vi) > 1e-6 * vi)
-        return ::testing::AssertionFailure() << "volumes: base " << vb << ", feature " << vf << ", input " << vi;
-    const double inside = CommonVolume(feature, pocket ? base : input);
-    const double outside = CommonVolume(feature, pocket ? input : base);
-    if (std::abs(inside - vf) > 1e-4 * vf || outside > 1e-4 * vf)
-        return ::testing::AssertionFailure() << "overlaps: inside " << inside << ", outside " << outside
-                                             << " of a feature of " << vf;
-    return ::testing::AssertionSuccess();
-}
-
 // Every pair of rebuild types on every machined part. A split that succeeds gives
 // valid bodies, closed exactly where their types close them, that fit the input and
 // (closed on the stock's own surfaces) match the stock; one that fails answers a
@@ -412,7 +385,8 @@ TEST_P(MachinedPartTest, SplitsWithEveryPairOfTypes) {
                     EXPECT_EQ(baseFacts.faces + featureFacts.faces, Count(part.shape, TopAbs_FACE));
                 }
                 if (baseType != IW_RB_NONE && featureType != IW_RB_NONE) {
-                    EXPECT_TRUE(Fits(part.shape, base, feature, part.pocket));
+                    EXPECT_TRUE(parts::Fits(part.shape, base, feature));
+                    EXPECT_EQ(PreciseVolume(base) > PreciseVolume(part.shape), part.pocket);
                 }
                 const bool onStock = [&](IwRebuildBrepType closure) {
                     return closure == IW_RB_EXTEND_SURFACE || (closure == IW_RB_PLANAR_CAP && part.planarRims);
@@ -420,7 +394,7 @@ TEST_P(MachinedPartTest, SplitsWithEveryPairOfTypes) {
                 if (baseType != IW_RB_NONE && onStock) {
                     const double stock = PreciseVolume(part.stock);
                     EXPECT_NEAR(baseFacts.volume, stock, 1e-6 * stock);
-                    EXPECT_NEAR(CommonVolume(base, part.stock), stock, 1e-6 * stock);
+                    EXPECT_NEAR(parts::CommonVolume(base, part.stock), stock, 1e-6 * stock);
                 }
                 if (featureType != IW_RB_NONE && (featureClosure == IW_RB_EXTEND_SURFACE || part.planarRims)) {
                     EXPECT_NEAR(featureFacts.volume, featureVolume, 1e-6 * PreciseVolume(part.stock));

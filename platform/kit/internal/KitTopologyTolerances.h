@@ -59,3 +59,13 @@ constexpr double kSplitVolumeFit = 1e-6;
 constexpr double kSplitOverlapFit = 1e-4;
 
 }  // namespace kit
+
+namespace kit {
+
+// Merging edges and faces of one curve or surface may raise tolerances by this much
+// (model units) over the largest of the input: exact merges stay far below it, a
+// merged edge that no longer follows its faces (tolerance as large as the feature)
+// far above.
+constexpr double kMergeToleranceGrowth = 1e-4;
+
+}  // namespace kit
