@@ -1,6 +1,7 @@
 #include "ScriptInterpreter.h"
 
 #include <cctype>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -132,8 +133,27 @@ AllMemb ScriptInterpreter::Evaluate(const Expression& expression)
     }
     case Expression::Kind::Call:
         return Call(expression);
+    case Expression::Kind::Index:
+        return Element(Evaluate(expression.items[0]), Evaluate(expression.items[1]));
     }
     Fail("unknown expression");
+}
+
+AllMemb ScriptInterpreter::Element(const AllMemb& indexed, const AllMemb& index)
+{
+    Orvant::Members* value = indexed;
+    Orvant::ArrayMem* array = value != nullptr ? value->GetAsArray(true) : nullptr;
+    if (array == nullptr)
+        Fail("only an array can be indexed, not " + FormatValue(value));
+    Orvant::Members* position = index;
+    Orvant::Real* real = position != nullptr ? position->GetAsReal(true) : nullptr;
+    if (real == nullptr || real->GetDouble() != std::floor(real->GetDouble()))
+        Fail("an index must be a whole number, not " + FormatValue(position));
+    const double i = real->GetDouble();
+    if (i < 0 || i >= array->NofElements())
+        Fail("index " + FormatValue(position) + " out of range: the array has " +
+             std::to_string(array->NofElements()) + " elements");
+    return AllMemb(array->GetMember(static_cast<std::int32_t>(i)));
 }
 
 AllMemb ScriptInterpreter::Call(const Expression& call)
