@@ -1,8 +1,9 @@
 // "ZOKH_CreateBlindFeature", "ZOKH_CreateThroughFeature" and "ZOKH_BisectAndRebuild"
-// from end to end: a block with a blind pocket and a plate with a through hole, made
-// here with Open CASCADE, split by scripts run with `orvant run` and the built
-// plug-in. Scripts cannot take an array apart, so the bodies behind the two ids are
-// measured in this test program, which hosts the same plug-in for the same calls.
+// from end to end: a block with a blind pocket, a plate with a through hole and a
+// shaft with a radial hole across its seam, made here with Open CASCADE, split by
+// scripts run with `orvant run` and the built plug-in, which save the two bodies by
+// indexing the answer; the same calls are also made with this test program as the
+// host, to measure the bodies behind the ids.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -92,6 +93,26 @@ const Part& Plate()
         {{gp_Pnt(35, 15, 10), gp_Pnt(65, 45, 10)}, {gp_Pnt(35, 15, 0), gp_Pnt(65, 45, 0)}},
         gp_Pnt(50, 30, 5),
         3.14159265358979323846 * 10.0 * 10.0 * 10.0};
+    return part;
+}
+
+// A shaft of radius 15 and length 80 along X, its seam on top, with a blind hole of
+// radius 4 drilled radially from the top to z = 5: the rim crosses the seam.
+const Part& Shaft()
+{
+    static const Part part = [] {
+        const auto stock = [] {
+            return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp::DX(), gp::DZ()), 15.0, 80.0).Shape();
+        };
+        const auto shape = [stock] {
+            return BRepAlgoAPI_Cut(stock(),
+                                   BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(40, 0, 5), gp::DZ()), 4.0, 20.0).Shape())
+                .Shape();
+        };
+        return Part{"shaft with a radial hole across its seam", shape,
+                    {{gp_Pnt(35, -5, 13), gp_Pnt(45, 5, 15.5)}}, gp_Pnt(40, 0, 9),
+                    solids::PreciseVolume(stock()) - solids::PreciseVolume(shape())};
+    }();
     return part;
 }
 
@@ -267,6 +288,35 @@ TEST(BisectionScripts, ScriptsAnswerTwoNewEntityIds)
     }
 }
 
+// The answer indexed in the script: both bodies saved one by one, read back here.
+TEST(BisectionScripts, ScriptsSaveBothBodiesByIndexingTheAnswer)
+{
+    for (const Part* part : {&Pocket(), &Plate(), &Shaft()}) {
+        SCOPED_TRACE(part->what);
+        ScriptPart prepared;
+        Prepare(prepared, *part);
+        const std::string script = "b = load(\"part.brep\")\n"
+                                   "r = " + CallText(*part, prepared) + "\n"
+                                   "save(r[0], \"base.brep\")\n"
+                                   "save(r[1], \"feature.brep\")\n"
+                                   "print([type(r[0]), type(r[1])])\n";
+        const RunResult result = RunScript(prepared.folder, script);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(result.out, "[1, 1]\n");
+        const double input = solids::PreciseVolume(part->shape());
+        std::map<std::string, double> volumes;
+        for (const char* name : {"base.brep", "feature.brep"}) {
+            TopoDS_Shape body;
+            BRep_Builder builder;
+            ASSERT_TRUE(BRepTools::Read(body, (prepared.folder.Path() / name).string().c_str(), builder)) << name;
+            EXPECT_TRUE(IsValidClosedSolid(body)) << name;
+            volumes[name] = solids::PreciseVolume(body);
+        }
+        EXPECT_NEAR(volumes["base.brep"] - volumes["feature.brep"], input, kVolumeRelTolerance * input);
+        EXPECT_NEAR(volumes["feature.brep"], part->featureVolume, kVolumeRelTolerance * input);
+    }
+}
+
 // Run from a folder that holds "c:/temp/doBisection", the call leaves its test
 // description and the part's B-rep there.
 TEST(BisectionScripts, TheDescriptionIsWrittenBelowTheWorkingDirectory)
@@ -291,6 +341,15 @@ TEST(BisectionScripts, TheDescriptionIsWrittenBelowTheWorkingDirectory)
     EXPECT_EQ(lines[2], "BrepFileName = \"c:/temp/doBisection/brep.iwb\"");
     EXPECT_EQ(lines[5], "RebuildBases = [  [ \"IW_RB_EXTEND_SURFACE\" ] ]");
     EXPECT_TRUE(std::filesystem::exists(described / "brep.iwb"));
+    // The case replays from the description: the kit's native file loads by its name
+    // and is the part, the edge positions name the rim.
+    const RunResult replay = RunScript(prepared.folder, "b = load(\"c:/temp/doBisection/brep.iwb\")\n"
+                                                        "print(type(b))\nprint(faces(b))\n");
+    ASSERT_EQ(replay.exitStatus, 0) << replay.err;
+    const std::vector<std::string> replayed = Lines(replay.out);
+    ASSERT_EQ(replayed.size(), 2u);
+    EXPECT_EQ(replayed[0], "1");
+    EXPECT_EQ(NumbersIn(replayed[1]).size(), 11u);  // the pocketed block's faces
 }
 
 TEST(BisectionScripts, LookupsThatFailAnswerAnEmptyArray)
