@@ -35,6 +35,7 @@
 #include "AId.h"
 #include "ArrayMem.h"
 #include "BrepElementIdAdministration.h"
+#include "BrepReferenceInterface.h"
 #include "CADEntity.h"
 #include "IwBrep.h"
 #include "IwCurve.h"
@@ -403,6 +404,37 @@ TopoDS_Shape ShapeOfEntity(Orvant::Members* value, const std::filesystem::path& 
     return shape;
 }
 
+// The part read into a B-rep entity of this process, as the runner makes one, with the
+// element ids of its loops and of its feature face.
+struct PartEntity {
+    Orvant::UnknownPTR<Orvant::OVId> id;
+    std::vector<std::vector<double>> loops;
+    double faceId = 0;
+};
+
+void LoadEntity(PartEntity& entity, const Part& part, const std::filesystem::path& folder)
+{
+    const std::filesystem::path path = folder / "part.brep";
+    ASSERT_TRUE(BRepTools::Write(part.shape(), path.string().c_str()));
+    IwBrep* brep = nullptr;
+    IwTA<IwCurve*> curves;
+    std::string errorText;
+    ASSERT_EQ(IwReadModelFile(Orvant::Utilities::m_globalContext, path.string(), brep, curves, errorText),
+              IW_SUCCESS);
+    entity.id = Orvant::CADEntity::CreateCADEntity(brep, Orvant::AbstractCADEntity::TypeBrep, nullptr);
+    const Positions positions = FindPositions(*brep, part);
+    const Orvant::BrepElementIdAdministration& admin = Orvant::BrepElementIdAdministration::GetInstance();
+    IwTA<IwEdge*> edges;
+    brep->GetEdges(edges);
+    for (const auto& loop : positions.loops) {
+        entity.loops.emplace_back();
+        for (std::size_t i : loop) entity.loops.back().push_back(admin.GetElementId(edges[static_cast<ULONG>(i)]));
+    }
+    IwTA<IwFace*> faces;
+    brep->GetFaces(faces);
+    entity.faceId = admin.GetElementId(faces[static_cast<ULONG>(positions.face)]);
+}
+
 TEST(BisectionScripts, TheTwoBodiesAreValidAndMakeTheOriginalTogether)
 {
     for (const Part* part : {&Pocket(), &Plate()}) {
@@ -410,31 +442,13 @@ TEST(BisectionScripts, TheTwoBodiesAreValidAndMakeTheOriginalTogether)
         TempFolder folder;
         const TopoDS_Shape shape = part->shape();
         const double original = Volume(shape);
-        const std::filesystem::path path = folder.Path() / "part.brep";
-        ASSERT_TRUE(BRepTools::Write(shape, path.string().c_str()));
-        IwBrep* brep = nullptr;
-        IwTA<IwCurve*> curves;
-        std::string errorText;
-        ASSERT_EQ(IwReadModelFile(Orvant::Utilities::m_globalContext, path.string(), brep, curves, errorText),
-                  IW_SUCCESS);
-        const Orvant::UnknownPTR<Orvant::OVId> id =
-            Orvant::CADEntity::CreateCADEntity(brep, Orvant::AbstractCADEntity::TypeBrep, nullptr);
-        const Positions positions = FindPositions(*brep, *part);
-        const Orvant::BrepElementIdAdministration& admin = Orvant::BrepElementIdAdministration::GetInstance();
-        IwTA<IwEdge*> edges;
-        brep->GetEdges(edges);
-        std::vector<std::vector<double>> loops;
+        PartEntity entity;
+        ASSERT_NO_FATAL_FAILURE(LoadEntity(entity, *part, folder.Path()));
+        const Orvant::UnknownPTR<Orvant::OVId>& id = entity.id;
+        const std::vector<std::vector<double>>& loops = entity.loops;
         std::vector<double> allLoops;
-        for (const auto& loop : positions.loops) {
-            loops.emplace_back();
-            for (std::size_t i : loop) {
-                loops.back().push_back(admin.GetElementId(edges[static_cast<ULONG>(i)]));
-                allLoops.push_back(loops.back().back());
-            }
-        }
-        IwTA<IwFace*> faces;
-        brep->GetFaces(faces);
-        const double faceId = admin.GetElementId(faces[static_cast<ULONG>(positions.face)]);
+        for (const auto& loop : loops) allLoops.insert(allLoops.end(), loop.begin(), loop.end());
+        const double faceId = entity.faceId;
 
         std::vector<std::pair<std::string, Orvant::AllMemb>> answers;
         if (loops.size() == 1)
@@ -465,6 +479,47 @@ TEST(BisectionScripts, TheTwoBodiesAreValidAndMakeTheOriginalTogether)
         const TopoDS_Shape after = ShapeOfEntity(Orvant::AllMemb(id), folder.Path(), "after.brep");
         EXPECT_NEAR(Volume(after), original, kVolumeRelTolerance * original);
         Orvant::CADEntity::EraseAll();
+    }
+}
+
+// The kit objects of a split (the working copies, the first pass, the bodies of
+// attempts not answered) are all freed by the call; the side bodies that the worker
+// measures are the host's, freed when the call returns. Once the entities are erased
+// too, the kit's context holds what it held before.
+TEST(BisectionScripts, SplitsLeaveNoKitObjectsBehind)
+{
+    IwContext& context = Orvant::Utilities::m_globalContext;
+    // Calls of earlier tests in this process, which play the host themselves, may
+    // have left their side bodies.
+    if (Orvant::BrepReferenceInterface* reference = Orvant::BrepReferenceInterface::GetInstance(false))
+        reference->ReleaseSideBreps();
+    const std::size_t before = context.GetLiveObjectCount();
+    for (const Part* part : {&Pocket(), &Plate(), &Shaft()}) {
+        SCOPED_TRACE(part->what);
+        TempFolder folder;
+        PartEntity entity;
+        ASSERT_NO_FATAL_FAILURE(LoadEntity(entity, *part, folder.Path()));
+        const Orvant::UnknownPTR<Orvant::OVId>& id = entity.id;
+        const std::vector<std::vector<double>>& loops = entity.loops;
+        {
+            const Orvant::AllMemb answer =
+                loops.size() == 1
+                    ? CallPlugin("ZOKH_CreateBlindFeature", {Orvant::AllMemb(id), Numbers(loops[0])})
+                    : CallPlugin("ZOKH_CreateThroughFeature",
+                                 {Orvant::AllMemb(id), Numbers(loops[0]), Numbers(loops[1])});
+            Orvant::Members* value = answer;
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(value->GetAsArray(false)->NofElements(), 2);
+        }
+        Orvant::CADEntity::EraseAll();
+        // What the runner does when a script function returns: the side bodies that
+        // the reference interface lent the call are all that is left.
+        Orvant::BrepReferenceInterface* reference = Orvant::BrepReferenceInterface::GetInstance(false);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->GetKeptSideBrepCount(), 2u);
+        EXPECT_GT(context.GetLiveObjectCount(), before);
+        reference->ReleaseSideBreps();
+        EXPECT_EQ(context.GetLiveObjectCount(), before);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "CADEntity.h"
 #include "CurveSvgWriter.h"
 #include "BrepElementIdAdministration.h"
+#include "BrepReferenceInterface.h"
 #include "IwBrep.h"
 #include "IwCurve.h"
 #include "IwEdge.h"
@@ -194,6 +195,16 @@ AllMemb ScriptInterpreter::CallRegistered(const Orvant::RegisteredFunction& func
     if (count < 0 && given > static_cast<std::size_t>(-static_cast<std::int64_t>(count)))
         Fail(name + " takes at most " + std::to_string(-static_cast<std::int64_t>(count)) + " arguments, " +
              std::to_string(given) + " given");
+    // The side bodies that the host's reference interface lends a call (the
+    // bisection workers measure them) are the host's to free once the call is over,
+    // also when it failed: the plug-in keeps none of them.
+    struct ReleaseSideBodies {
+        ~ReleaseSideBodies()
+        {
+            if (Orvant::BrepReferenceInterface* reference = Orvant::BrepReferenceInterface::GetInstance(false))
+                reference->ReleaseSideBreps();
+        }
+    } release;
     return Guarded(name, [&] { return function.dispatcher(nullptr, function.record->functionId, args); });
 }
 
