@@ -28,6 +28,16 @@ double LargestTolerance(const TopoDS_Shape& shape) {
     return largest;
 }
 
+// True when `shape` has shells and every one of them is closed.
+bool ShellsClosed(const TopoDS_Shape& shape) {
+    bool any = false;
+    for (TopExp_Explorer it(shape, TopAbs_SHELL); it.More(); it.Next()) {
+        if (!BRep_Tool::IsClosed(it.Current())) return false;
+        any = true;
+    }
+    return any;
+}
+
 // Keeps what the working copy made of `element` through the merge.
 void KeepCopies(ShapeUpgrade_UnifySameDomain& unify, const OcctLineage& lineage, const IwAObject& element) {
     for (const TopoDS_Shape& shape : lineage.ShapesFrom(&element)) unify.KeepShape(shape);
@@ -42,11 +52,15 @@ IwStatus IwBrep::RemoveTopologicalEdgesAndVertices(const IwTA<IwEdge*>* keepEdge
         std::vector<TopoDS_Face> faceShapes;
         const TopoDS_Shape shape = OcctBrepBridge::ShapeFromBrep(*this, &faceShapes);
         if (shape.IsNull()) return IW_ERR_GENERIC;
-        // A merge must not spoil a sound shape: a valid input stays valid, and no
+        // A merge must not spoil a sound shape: a valid input stays valid, closed
+        // shells stay closed (a torus patched across both seams can merge into one
+        // face whose shell the analyzer passes but that has free edges), and no
         // tolerance grows past kMergeToleranceGrowth over the input's largest (merging
         // the pieces of a rim cut by a seam can give one edge whose tolerance spans
-        // the rim). When merging edges spoils it, only faces are merged.
+        // the rim). When merging edges spoils it, only faces are merged; when that
+        // spoils it too, nothing is.
         const bool valid = BRepCheck_Analyzer(shape).IsValid();
+        const bool closed = ShellsClosed(shape);
         const double tolerance = LargestTolerance(shape);
         Handle(BRepTools_History) history;
         TopoDS_Shape unified;
@@ -76,9 +90,10 @@ IwStatus IwBrep::RemoveTopologicalEdgesAndVertices(const IwTA<IwEdge*>* keepEdge
             unified = unify.Shape();
             if (unified.IsNull()) return IW_ERR_GENERIC;
             const bool spoiled = (valid && !BRepCheck_Analyzer(unified).IsValid()) ||
+                                 (closed && !ShellsClosed(unified)) ||
                                  LargestTolerance(unified) > tolerance + kit::kMergeToleranceGrowth;
             if (!spoiled) break;
-            if (!unifyEdges) return IW_ERR_GENERIC;
+            if (!unifyEdges) return IW_SUCCESS;  // no sound merge: the B-rep stays as it is
         }
         lineage.Apply(history);
         if (!OcctBrepBridge::RebuildInPlace(*this, unified, &lineage)) return IW_ERR_GENERIC;

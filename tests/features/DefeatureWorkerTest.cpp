@@ -401,4 +401,61 @@ TEST_F(DefeatureWorkerTest, SweepSplitsNineInTenFeaturesAndEverySplitFits) {
     EXPECT_EQ(fitting, split);
 }
 
+// Each machined part through "ZOKH_BisectAndRebuild"'s worker with every pair of
+// rebuild texts: whatever the executor answers after its repairs is sound. Two closed
+// bodies fit the input; an open side is a valid shell; a refused pair answers no body
+// at all; the input stays as it was.
+class MachinedPartRebuildTest : public ::testing::TestWithParam<size_t> {
+protected:
+    void TearDown() override {
+        if (auto* reference = Orvant::BrepReferenceInterface::GetInstance(false)) reference->ReleaseSideBreps();
+        Orvant::CADEntity::EraseAll();
+    }
+};
+
+TEST_P(MachinedPartRebuildTest, EveryPairOfTextsAnswersSoundBodies) {
+    const char* const texts[] = {"IW_RB_NONE", "IW_RB_PLANAR_CAP", "IW_RB_EXTEND_SURFACE", "IW_RB_FROM_OTHER_BREP"};
+    const parts::Part part = parts::AllParts().at(GetParam());
+    SCOPED_TRACE(part.name);
+    const Entity entity(part.shape);
+    const holes::TopologySnapshot before = holes::Snapshot(*entity.brep);
+    std::vector<IwEdge*> all;
+    std::vector<IwEdge*> first;
+    for (const parts::Part::Rim& rim : part.rims) {
+        const std::vector<IwEdge*> loop = parts::LoopOf(*entity.brep, rim);
+        if (first.empty()) first = loop;
+        all.insert(all.end(), loop.begin(), loop.end());
+    }
+    const std::uint32_t faceId = IdOf(parts::FeatureFaceOf(part, first));
+    int closedSplits = 0;
+    for (const char* baseText : texts) {
+        for (const char* featureText : texts) {
+            SCOPED_TRACE(std::string(baseText) + " / " + featureText);
+            Orvant::UnknownPTR<Orvant::OVId> id = entity.id;
+            std::vector<std::uint32_t> ids = IdsOf(all);
+            std::string base = baseText;
+            std::string feature = featureText;
+            const std::vector<IwBrep*> bodies = BodiesOf(DefeatureWorker::GetInstance().BisectAndRebuild(
+                id, faceId, ids, base, feature));
+            ASSERT_EQ(bodies.size(), 2u);
+            if (bodies[0] == nullptr || bodies[1] == nullptr) {
+                EXPECT_EQ(bodies[0], bodies[1]) << "one body of a split";
+                continue;
+            }
+            const bool baseClosed = std::string(baseText) != "IW_RB_NONE";
+            const bool featureClosed = std::string(featureText) != "IW_RB_NONE";
+            if (baseClosed && featureClosed) {
+                ++closedSplits;
+                EXPECT_TRUE(parts::Fits(part.shape, ShapeOf(*bodies[0]), ShapeOf(*bodies[1])));
+            }
+            for (IwBrep* body : bodies) EXPECT_TRUE(solids::IsValid(ShapeOf(*body)));
+        }
+    }
+    // The pairs that close on the surrounding surfaces at least: {2, 2}, {2, 3}, {3, 2}.
+    EXPECT_GE(closedSplits, 3);
+    EXPECT_TRUE(holes::Snapshot(*entity.brep) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(DefeatureWorkerTest, MachinedPartRebuildTest, ::testing::Range(size_t{0}, parts::kPartCount));
+
 }  // namespace

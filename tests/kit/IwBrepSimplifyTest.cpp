@@ -136,4 +136,26 @@ TEST(IwBrepSimplifyTest, DoesNotMergeARimCutByASeamIntoOneWideEdge) {
     EXPECT_NEAR(parts::CommonVolume(merged, part.stock), volume, 1e-6 * volume);
 }
 
+// The torus with a hole, its base closed by the plug's own faces: merging them into
+// the torus face across both seams would leave a face whose shell has free edges,
+// which the analyzer alone does not see. The merge is not made, and the base stays
+// one closed solid.
+TEST(IwBrepSimplifyTest, KeepsAClosedShellClosed) {
+    const parts::Part part = parts::TorusWithHole();
+    BrepHolder holder(part.shape);
+    const std::vector<IwEdge*> rim = parts::LoopOf(*holder.brep, part.rims.front());
+    IwTA<IwEdge*> loop;
+    for (IwEdge* e : rim) loop.Add(e);
+    SplitRun run(*holder.context, holder.brep, parts::FeatureFaceOf(part, rim), loop, IW_RB_FROM_OTHER_BREP,
+                 IW_RB_EXTEND_SURFACE);
+    ASSERT_EQ(run.status, IW_SUCCESS);
+    for (IwBrep* body : {run.base, run.Feature()}) {
+        const double volume = PreciseVolume(OcctBrepBridge::ShapeFromBrep(*body));
+        EXPECT_EQ(body->RemoveTopologicalEdgesAndVertices(nullptr, nullptr), IW_SUCCESS);
+        const TopoDS_Shape merged = OcctBrepBridge::ShapeFromBrep(*body);
+        EXPECT_TRUE(solids::IsOneClosedValidSolid(merged));
+        EXPECT_NEAR(PreciseVolume(merged), volume, 1e-6 * volume);
+    }
+}
+
 }  // namespace
