@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "FeatureFixtures.h"
-#include "MachinedParts.h"
 
 namespace {
 
@@ -118,14 +117,9 @@ double LargestTolerance(const TopoDS_Shape& shape) { return ShapeAnalysis_ShapeT
 // cannot use; the merge leaves them apart, and the B-rep keeps tolerances it had.
 TEST(IwBrepSimplifyTest, DoesNotMergeARimCutByASeamIntoOneWideEdge) {
     const parts::Part part = parts::SphereWithHole();
-    BrepHolder holder(part.shape);
-    const std::vector<IwEdge*> rim = parts::LoopOf(*holder.brep, part.rims.front());
-    IwTA<IwEdge*> loop;
-    for (IwEdge* e : rim) loop.Add(e);
-    SplitRun run(*holder.context, holder.brep, parts::FeatureFaceOf(part, rim), loop, IW_RB_EXTEND_SURFACE,
-                 IW_RB_FROM_OTHER_BREP);
-    ASSERT_EQ(run.status, IW_SUCCESS);
-    IwBrep& plug = *run.Feature();
+    const PartSplit split(part, IW_RB_EXTEND_SURFACE, IW_RB_FROM_OTHER_BREP);
+    ASSERT_EQ(split.run->status, IW_SUCCESS);
+    IwBrep& plug = *split.run->Feature();
     const double before = LargestTolerance(OcctBrepBridge::ShapeFromBrep(plug));
     ASSERT_EQ(plug.RemoveTopologicalEdgesAndVertices(nullptr, nullptr), IW_SUCCESS);
     const TopoDS_Shape merged = OcctBrepBridge::ShapeFromBrep(plug);
@@ -141,15 +135,9 @@ TEST(IwBrepSimplifyTest, DoesNotMergeARimCutByASeamIntoOneWideEdge) {
 // which the analyzer alone does not see. The merge is not made, and the base stays
 // one closed solid.
 TEST(IwBrepSimplifyTest, KeepsAClosedShellClosed) {
-    const parts::Part part = parts::TorusWithHole();
-    BrepHolder holder(part.shape);
-    const std::vector<IwEdge*> rim = parts::LoopOf(*holder.brep, part.rims.front());
-    IwTA<IwEdge*> loop;
-    for (IwEdge* e : rim) loop.Add(e);
-    SplitRun run(*holder.context, holder.brep, parts::FeatureFaceOf(part, rim), loop, IW_RB_FROM_OTHER_BREP,
-                 IW_RB_EXTEND_SURFACE);
-    ASSERT_EQ(run.status, IW_SUCCESS);
-    for (IwBrep* body : {run.base, run.Feature()}) {
+    const PartSplit split(parts::TorusWithHole(), IW_RB_FROM_OTHER_BREP, IW_RB_EXTEND_SURFACE);
+    ASSERT_EQ(split.run->status, IW_SUCCESS);
+    for (IwBrep* body : {split.run->base, split.run->Feature()}) {
         const double volume = PreciseVolume(OcctBrepBridge::ShapeFromBrep(*body));
         EXPECT_EQ(body->RemoveTopologicalEdgesAndVertices(nullptr, nullptr), IW_SUCCESS);
         const TopoDS_Shape merged = OcctBrepBridge::ShapeFromBrep(*body);

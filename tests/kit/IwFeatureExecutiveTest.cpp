@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "FeatureFixtures.h"
-#include "MachinedParts.h"
 
 namespace {
 
@@ -423,14 +422,10 @@ TEST(IwFeatureExecutiveTest, PairsThatDoNotFitAnswerTheirOwnStatus) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.part.name + ": " + Name(row.base) + " / " + Name(row.feature));
-        BrepHolder holder(row.part.shape);
-        const std::vector<IwEdge*> rim = parts::LoopOf(*holder.brep, row.part.rims.front());
-        IwTA<IwEdge*> loop;
-        for (IwEdge* e : rim) loop.Add(e);
-        SplitRun run(*holder.context, holder.brep, parts::FeatureFaceOf(row.part, rim), loop, row.base, row.feature);
-        EXPECT_EQ(run.status, row.status);
-        EXPECT_EQ(run.base != nullptr, row.status == IW_SUCCESS);
-        EXPECT_EQ(run.featureBodies.GetSize(), row.status == IW_SUCCESS ? 1u : 0u);
+        const PartSplit split(row.part, row.base, row.feature);
+        EXPECT_EQ(split.run->status, row.status);
+        EXPECT_EQ(split.run->base != nullptr, row.status == IW_SUCCESS);
+        EXPECT_EQ(split.run->featureBodies.GetSize(), row.status == IW_SUCCESS ? 1u : 0u);
     }
 }
 
