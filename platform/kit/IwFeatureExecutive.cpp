@@ -7,20 +7,26 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepAlgoAPI_Defeaturing.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRepLib_FindSurface.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <gp_Pln.hxx>
+#include <ShapeBuild_ReShape.hxx>
+#include <ShapeFix_Shape.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
@@ -56,20 +62,17 @@ TopTools_ListOfShape CopiesOf(BRepBuilderAPI_Copy& copier, const TopoDS_Shape& s
     }
 }
 
-// A deep copy of `shape`, so that the body made from it shares no geometry with any
-// other; `lineage` follows it.
-TopoDS_Shape DeepCopy(const TopoDS_Shape& shape, OcctLineage& lineage) {
-    BRepBuilderAPI_Copy copier(shape, Standard_True, Standard_False);
-    lineage.Apply([&](const TopoDS_Shape& s) { return CopiesOf(copier, s); },
-                  [](const TopoDS_Shape&) { return false; });
-    return copier.Shape();
-}
-
 // The split of a B-rep's working shape (a deep copy) into the two sides.
 struct Split {
     TopoDS_Shape shape;                     // the working shape
     std::vector<TopoDS_Face> featureFaces;  // as they sit in `shape`
-    std::vector<TopoDS_Face> baseFaces;
+    std::vector<TopoDS_Face> baseFaces;     // the other faces of the piece that the loops cut
+    // The solid that the loops cut, when that piece of the working shape is one solid
+    // made of exactly the faces of both sides; null otherwise (then no side closes).
+    TopoDS_Shape cutSolid;
+    // The pieces of the working shape (solids, shells, faces) that the loops do not
+    // cut: they go whole into the base body.
+    std::vector<TopoDS_Shape> untouched;
     // Per opening: the loop edges (as in `shape`) and for each of them the base-side
     // face along it.
     struct Opening {
@@ -142,7 +145,7 @@ TopoDS_Face OrientAgainst(const TopoDS_Face& cap, const std::vector<TopoDS_Face>
 // Planar caps: one planar face per closed loop of the opening.
 IwStatus PlanarCaps(const Split::Opening& opening, std::vector<TopoDS_Face>& caps) {
     std::vector<TopoDS_Wire> wires;
-    if (!ChainIntoWires(opening.edges, true, wires)) return IW_ERR_GENERIC;
+    if (!ChainIntoWires(opening.edges, true, wires)) return IW_ERR_SIDE_NOT_CLOSABLE;
     for (const TopoDS_Wire& wire : wires) {
         double tolerance = kit::kLoopPlanarityTolerance;
         for (const TopoDS_Edge& e : opening.edges) tolerance = std::max(tolerance, BRep_Tool::Tolerance(e));
@@ -153,7 +156,7 @@ IwStatus PlanarCaps(const Split::Opening& opening, std::vector<TopoDS_Face>& cap
         if (!plane.Location().IsIdentity())
             surface = Handle(Geom_Plane)::DownCast(surface->Transformed(plane.Location().Transformation()));
         BRepBuilderAPI_MakeFace face(surface->Pln(), wire, Standard_True);
-        if (!face.IsDone()) return IW_ERR_GENERIC;
+        if (!face.IsDone()) return IW_ERR_SIDE_NOT_CLOSABLE;
         TopoDS_Face cap = face.Face();
         TopTools_ListOfShape edges;
         for (TopExp_Explorer it(cap, TopAbs_EDGE); it.More(); it.Next()) edges.Append(it.Current());
@@ -198,18 +201,18 @@ IwStatus SurfaceCaps(const Split::Opening& opening, std::vector<TopoDS_Face>& ca
             carrierLocation = location;
         } else if (!(surface == carrierSurface && location == carrierLocation) &&
                    !SamePlane(surface, location, carrierSurface, carrierLocation)) {
-            return IW_ERR_GENERIC;
+            return IW_ERR_SIDE_NOT_CLOSABLE;
         }
         // The edge with its orientation relative to its face taken forward.
         std::optional<TopoDS_Edge> inFace;
         for (TopExp_Explorer it(base.Oriented(TopAbs_FORWARD), TopAbs_EDGE); it.More() && !inFace; it.Next())
             if (it.Current().IsSame(opening.edges[i])) inFace = TopoDS::Edge(it.Current());
-        if (!inFace) return IW_ERR_GENERIC;
+        if (!inFace) return IW_ERR_SIDE_NOT_CLOSABLE;
         // On a plane other than the carrier's own the pcurve is made on the fly.
         reversed.push_back(TopoDS::Edge(inFace->Reversed()));
     }
     std::vector<TopoDS_Wire> wires;
-    if (!ChainIntoWires(reversed, false, wires)) return IW_ERR_GENERIC;
+    if (!ChainIntoWires(reversed, false, wires)) return IW_ERR_SIDE_NOT_CLOSABLE;
     BRep_Builder builder;
     for (const TopoDS_Wire& wire : wires) {
         // Same surface, location and tolerance as the carrier: the pcurves that the
@@ -237,17 +240,125 @@ IwStatus Closure(const Split& split, IwRebuildBrepType type, std::vector<TopoDS_
     return IW_SUCCESS;
 }
 
+
+// The pieces of `shape`: its solids, its shells outside solids and its faces outside
+// shells.
+std::vector<TopoDS_Shape> Pieces(const TopoDS_Shape& shape) {
+    std::vector<TopoDS_Shape> pieces;
+    for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) pieces.push_back(it.Current());
+    for (TopExp_Explorer it(shape, TopAbs_SHELL, TopAbs_SOLID); it.More(); it.Next()) pieces.push_back(it.Current());
+    for (TopExp_Explorer it(shape, TopAbs_FACE, TopAbs_SHELL); it.More(); it.Next()) pieces.push_back(it.Current());
+    return pieces;
+}
+
+// Sorts the pieces of the working shape into the one that the sides' faces make up
+// (split.cutSolid when it is a solid) and the untouched ones. A piece that holds faces
+// of the sides and others besides (a void shell of the cut solid, or a component that
+// spans pieces) leaves no cut solid; its other faces go into the base unchanged.
+void SortPieces(Split& split) {
+    TopTools_MapOfShape sides;
+    for (const TopoDS_Face& f : split.featureFaces) sides.Add(f);
+    for (const TopoDS_Face& f : split.baseFaces) sides.Add(f);
+    std::vector<TopoDS_Shape> cut;
+    bool mixed = false;
+    for (const TopoDS_Shape& piece : Pieces(split.shape)) {
+        int inSides = 0;
+        std::vector<TopoDS_Shape> others;
+        for (TopExp_Explorer it(piece, TopAbs_FACE); it.More(); it.Next()) {
+            if (sides.Contains(it.Current())) {
+                ++inSides;
+            } else {
+                others.push_back(it.Current());
+            }
+        }
+        if (inSides == 0) {
+            split.untouched.push_back(piece);
+            continue;
+        }
+        cut.push_back(piece);
+        if (!others.empty()) mixed = true;
+        split.untouched.insert(split.untouched.end(), others.begin(), others.end());
+    }
+    if (cut.size() == 1 && !mixed && cut.front().ShapeType() == TopAbs_SOLID) split.cutSolid = cut.front();
+}
+
+// Volume integrated to kit::kSplitVolumeAccuracy (0 for a shape without solids).
+double VolumeOf(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props, kit::kSplitVolumeAccuracy);
+    return props.Mass();
+}
+
+int CountOf(const TopoDS_Shape& shape, TopAbs_ShapeEnum type) {
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(shape, type, map);
+    return map.Extent();
+}
+
+// One solid, each of its shells closed, valid for Open CASCADE's analyzer.
+bool IsOneClosedValidSolid(const TopoDS_Shape& shape) {
+    if (shape.IsNull() || CountOf(shape, TopAbs_SOLID) != 1) return false;
+    for (TopExp_Explorer it(shape, TopAbs_SHELL); it.More(); it.Next())
+        if (!BRep_Tool::IsClosed(it.Current())) return false;
+    return BRepCheck_Analyzer(shape).IsValid();
+}
+
+// The only solid of `shape`, or a null shape when it has none or several.
+TopoDS_Shape OnlySolid(const TopoDS_Shape& shape) {
+    TopTools_IndexedMapOfShape solids;
+    TopExp::MapShapes(shape, TopAbs_SOLID, solids);
+    return solids.Extent() == 1 ? solids(1) : TopoDS_Shape();
+}
+
+// A shape of the working process with the lineage of its sub-shapes.
+struct Body {
+    TopoDS_Shape shape;
+    OcctLineage lineage;
+};
+
+// `a` op `b` by a Boolean that leaves its arguments as they are; `lineage` (which
+// should know the sub-shapes of both) follows it. IW_ERR_KERNEL_FAILURE when Open
+// CASCADE reports an error.
+IwStatus RunBoolean(BOPAlgo_Operation op, const TopoDS_Shape& a, const TopoDS_Shape& b, TopoDS_Shape& result,
+                    OcctLineage* lineage, Handle(BRepTools_History)* history = nullptr) {
+    BRepAlgoAPI_BooleanOperation boolean;
+    boolean.SetOperation(op);
+    TopTools_ListOfShape arguments;
+    TopTools_ListOfShape tools;
+    arguments.Append(a);
+    tools.Append(b);
+    boolean.SetArguments(arguments);
+    boolean.SetTools(tools);
+    boolean.SetRunParallel(Standard_False);
+    boolean.SetNonDestructive(Standard_True);
+    boolean.SetToFillHistory(Standard_True);
+    boolean.Build();
+    if (!boolean.IsDone() || boolean.HasErrors()) return IW_ERR_KERNEL_FAILURE;
+    result = boolean.Shape();
+    if (lineage != nullptr) lineage->Apply(boolean.History());
+    if (history != nullptr) *history = boolean.History();
+    return IW_SUCCESS;
+}
+
+// The volume that `a` and `b` have in common.
+IwStatus CommonVolume(const TopoDS_Shape& a, const TopoDS_Shape& b, double& volume) {
+    TopoDS_Shape common;
+    const IwStatus status = RunBoolean(BOPAlgo_COMMON, a, b, common, nullptr);
+    volume = status == IW_SUCCESS ? VolumeOf(common) : 0.0;
+    return status;
+}
+
 // One side closed by `caps` into an outward solid, or left open without caps.
-// A null shape when the result is not valid.
-TopoDS_Shape Assemble(const std::vector<TopoDS_Face>& sideFaces, const std::vector<TopoDS_Face>& caps, bool close) {
+IwStatus Assemble(const std::vector<TopoDS_Face>& sideFaces, const std::vector<TopoDS_Face>& caps, bool close,
+                  TopoDS_Shape& answer) {
     BRep_Builder builder;
     TopoDS_Shell shell;
     builder.MakeShell(shell);
     for (const TopoDS_Face& f : sideFaces) builder.Add(shell, f);
-    TopoDS_Shape answer = shell;
+    answer = shell;
     if (close) {
         for (const TopoDS_Face& cap : caps) builder.Add(shell, OrientAgainst(cap, sideFaces));
-        if (!BRep_Tool::IsClosed(shell)) return TopoDS_Shape();
+        if (!BRep_Tool::IsClosed(shell)) return IW_ERR_RESULT_INVALID;
         shell.Closed(Standard_True);
         TopoDS_Solid solid;
         builder.MakeSolid(solid);
@@ -255,23 +366,15 @@ TopoDS_Shape Assemble(const std::vector<TopoDS_Face>& sideFaces, const std::vect
         BRepLib::OrientClosedSolid(solid);
         answer = solid;
     }
-    if (!BRepCheck_Analyzer(answer).IsValid()) return TopoDS_Shape();
-    return answer;
+    return BRepCheck_Analyzer(answer).IsValid() ? IW_SUCCESS : IW_ERR_RESULT_INVALID;
 }
 
-// The base side extended across its openings by Open CASCADE's defeaturing of the
-// feature faces; a null shape when the working shape is no single solid or the
-// defeaturing leaves a feature face, warns or gives an invalid shape.
+// The cut solid extended across its openings by Open CASCADE's defeaturing of the
+// feature faces; a null shape when the defeaturing leaves a feature face, warns or
+// gives no single valid solid.
 TopoDS_Shape Defeatured(const Split& split, OcctLineage& lineage) {
-    TopTools_IndexedMapOfShape solids;
-    TopExp::MapShapes(split.shape, TopAbs_SOLID, solids);
-    if (solids.Extent() != 1) return TopoDS_Shape();
-    TopTools_IndexedMapOfShape solidFaces;
-    TopExp::MapShapes(solids(1), TopAbs_FACE, solidFaces);
-    if (static_cast<size_t>(solidFaces.Extent()) != split.featureFaces.size() + split.baseFaces.size())
-        return TopoDS_Shape();
     BRepAlgoAPI_Defeaturing defeaturing;
-    defeaturing.SetShape(solids(1));
+    defeaturing.SetShape(split.cutSolid);
     for (const TopoDS_Face& f : split.featureFaces) defeaturing.AddFaceToRemove(f);
     defeaturing.SetRunParallel(Standard_False);
     defeaturing.SetToFillHistory(Standard_True);
@@ -279,14 +382,143 @@ TopoDS_Shape Defeatured(const Split& split, OcctLineage& lineage) {
     if (!defeaturing.IsDone() || defeaturing.HasWarnings() || defeaturing.HasErrors()) return TopoDS_Shape();
     for (const TopoDS_Face& f : split.featureFaces)
         if (!defeaturing.IsDeleted(f)) return TopoDS_Shape();
-    const TopoDS_Shape result = defeaturing.Shape();
-    TopTools_IndexedMapOfShape resultSolids;
-    TopExp::MapShapes(result, TopAbs_SOLID, resultSolids);
-    if (resultSolids.Extent() != 1 || !BRepCheck_Analyzer(result).IsValid()) return TopoDS_Shape();
+    TopoDS_Shape solid = OnlySolid(defeaturing.Shape());
+    if (solid.IsNull()) return TopoDS_Shape();
     lineage.Apply(defeaturing.History());
-    TopoDS_Solid solid = TopoDS::Solid(resultSolids(1));
-    BRepLib::OrientClosedSolid(solid);
-    return solid;
+    if (!IsOneClosedValidSolid(solid)) {
+        // A surface extended all round (a torus or sphere closed across both seams)
+        // can come out as a face whose seam wire is oriented the wrong way; Open
+        // CASCADE's shape healing mends that, and the checks that follow decide.
+        ShapeFix_Shape fix(solid);
+        fix.Perform();
+        solid = OnlySolid(fix.Shape());
+        if (solid.IsNull() || !IsOneClosedValidSolid(solid)) return TopoDS_Shape();
+        lineage.Apply(fix.Context()->History());
+    }
+    TopoDS_Solid oriented = TopoDS::Solid(solid);
+    BRepLib::OrientClosedSolid(oriented);
+    return oriented;
+}
+
+// Both sides of the cut solid closed alike: `base` the closed base side, `feature`
+// the closed feature side; `pocket` true when the feature is material taken away
+// (base volume - feature volume = the input's), false for material added (a boss).
+struct ClosedPair {
+    Body base;
+    Body feature;
+    bool pocket = true;
+};
+
+// The sides closed by planar caps on the loops; both take the very same caps.
+IwStatus PlanarPair(const Split& split, const OcctLineage& lineage, double inputVolume, ClosedPair& pair) {
+    std::vector<TopoDS_Face> caps;
+    IwStatus status = Closure(split, IW_RB_PLANAR_CAP, caps);
+    if (status == IW_SUCCESS) status = Assemble(split.baseFaces, caps, true, pair.base.shape);
+    if (status == IW_SUCCESS) status = Assemble(split.featureFaces, caps, true, pair.feature.shape);
+    if (status != IW_SUCCESS) return status;
+    pair.base.lineage = lineage;
+    pair.feature.lineage = lineage;
+    pair.pocket = VolumeOf(pair.base.shape) > inputVolume;
+    return IW_SUCCESS;
+}
+
+// The sides closed on the surrounding surfaces. The base comes first: defeaturing of
+// the cut solid, or where that fails, faces on the one surface around each loop.
+// The feature is then derived from it, so that the two fit by construction: for a
+// pocket the closed base less the input, for a boss the input less the closed base.
+// A derived feature must be one solid whose faces from the input are all faces of
+// the feature side: a closure that strayed from the loop (a surface extended beyond
+// it) would bring base-side faces in, and is IW_ERR_BODIES_DO_NOT_FIT.
+IwStatus ExtendPair(const Split& split, const OcctLineage& lineage, double inputVolume, ClosedPair& pair) {
+    pair.base.lineage = lineage;
+    pair.base.shape = Defeatured(split, pair.base.lineage);
+    if (pair.base.shape.IsNull()) {
+        pair.base.lineage = lineage;
+        std::vector<TopoDS_Face> caps;
+        IwStatus status = Closure(split, IW_RB_EXTEND_SURFACE, caps);
+        if (status == IW_SUCCESS) status = Assemble(split.baseFaces, caps, true, pair.base.shape);
+        if (status != IW_SUCCESS) return status == IW_ERR_RESULT_INVALID ? IW_ERR_SIDE_NOT_CLOSABLE : status;
+    }
+    pair.pocket = VolumeOf(pair.base.shape) > inputVolume;
+    pair.feature.lineage = pair.base.lineage;
+    pair.feature.lineage.Merge(lineage);
+    TopoDS_Shape derived;
+    Handle(BRepTools_History) history;
+    const IwStatus status =
+        pair.pocket ? RunBoolean(BOPAlgo_CUT, pair.base.shape, split.cutSolid, derived, &pair.feature.lineage, &history)
+                    : RunBoolean(BOPAlgo_CUT, split.cutSolid, pair.base.shape, derived, &pair.feature.lineage, &history);
+    if (status != IW_SUCCESS) return status;
+    pair.feature.shape = OnlySolid(derived);
+    if (pair.feature.shape.IsNull()) return IW_ERR_BODIES_DO_NOT_FIT;
+    TopTools_IndexedMapOfShape featureFaces;
+    TopExp::MapShapes(pair.feature.shape, TopAbs_FACE, featureFaces);
+    for (const TopoDS_Face& f : split.baseFaces) {
+        if (featureFaces.Contains(f)) return IW_ERR_BODIES_DO_NOT_FIT;
+        for (TopTools_ListOfShape::Iterator image(history->Modified(f)); image.More(); image.Next())
+            if (featureFaces.Contains(image.Value())) return IW_ERR_BODIES_DO_NOT_FIT;
+    }
+    return IW_SUCCESS;
+}
+
+// The base closed by the feature's closing faces of `pair`, reversed, as faces of
+// their own: for a pocket the input joined with the feature, for a boss the input
+// less the feature.
+IwStatus Rejoined(const Split& split, const OcctLineage& lineage, const ClosedPair& pair, Body& base) {
+    base.lineage = lineage;
+    base.lineage.Merge(pair.feature.lineage);
+    TopoDS_Shape joined;
+    const IwStatus status = RunBoolean(pair.pocket ? BOPAlgo_FUSE : BOPAlgo_CUT, split.cutSolid, pair.feature.shape, joined,
+                                       &base.lineage);
+    if (status != IW_SUCCESS) return status;
+    base.shape = OnlySolid(joined);
+    return base.shape.IsNull() ? IW_ERR_BODIES_DO_NOT_FIT : IW_SUCCESS;
+}
+
+// Whether the closed base side `base` and closed feature `feature` of the cut solid
+// fit the input: for a pocket V(base) - V(feature) = V(input) with the feature
+// inside the base and outside the input, for a boss V(base) + V(feature) = V(input)
+// with the feature inside the input and outside the base.
+IwStatus CheckFit(const Split& split, double inputVolume, const TopoDS_Shape& base, const TopoDS_Shape& feature) {
+    if (!IsOneClosedValidSolid(base) || !IsOneClosedValidSolid(feature)) return IW_ERR_RESULT_INVALID;
+    const double baseVolume = VolumeOf(base);
+    const double featureVolume = VolumeOf(feature);
+    if (!(featureVolume > 0.0) || !(baseVolume > 0.0)) return IW_ERR_BODIES_DO_NOT_FIT;
+    const bool pocket = baseVolume > inputVolume;
+    const double sum = pocket ? baseVolume - featureVolume : baseVolume + featureVolume;
+    if (!(std::abs(sum - inputVolume) <= kit::kSplitVolumeFit * inputVolume)) return IW_ERR_BODIES_DO_NOT_FIT;
+    double withBase = 0.0;
+    double withInput = 0.0;
+    IwStatus status = CommonVolume(feature, base, withBase);
+    if (status == IW_SUCCESS) status = CommonVolume(feature, split.cutSolid, withInput);
+    if (status != IW_SUCCESS) return status;
+    const double inside = pocket ? withBase : withInput;
+    const double outside = pocket ? withInput : withBase;
+    const double slack = kit::kSplitOverlapFit * featureVolume;
+    if (!(std::abs(inside - featureVolume) <= slack) || !(outside <= slack)) return IW_ERR_BODIES_DO_NOT_FIT;
+    // A pocket's closure must not reach into the other solids, which go whole into
+    // the base: a hole that another solid fills (a bushing pressed into it) does not
+    // come off, as the base would hold two solids in one place.
+    if (pocket)
+        for (const TopoDS_Shape& piece : split.untouched) {
+            if (piece.ShapeType() != TopAbs_SOLID) continue;
+            double overlap = 0.0;
+            status = CommonVolume(feature, piece, overlap);
+            if (status != IW_SUCCESS) return status;
+            if (!(overlap <= slack)) return IW_ERR_BODIES_DO_NOT_FIT;
+        }
+    return IW_SUCCESS;
+}
+
+// The base body: the cut piece's base side as `base` has it, and every untouched
+// piece whole.
+TopoDS_Shape WithUntouched(const Split& split, const TopoDS_Shape& base) {
+    if (split.untouched.empty()) return base;
+    BRep_Builder builder;
+    TopoDS_Compound all;
+    builder.MakeCompound(all);
+    builder.Add(all, base);
+    for (const TopoDS_Shape& piece : split.untouched) builder.Add(all, piece);
+    return all;
 }
 
 }  // namespace
@@ -329,6 +561,30 @@ IwStatus IwFeatureExecutive::RestoreFeatures() {
     return IW_SUCCESS;
 }
 
+namespace {
+
+// The faces reachable from `start` through edges that are not in `barrier`.
+std::unordered_set<const IwFace*> Reachable(const IwFace* start, const std::unordered_set<const IwEdge*>& barrier) {
+    std::unordered_set<const IwFace*> reached{start};
+    std::vector<const IwFace*> pending{start};
+    IwTA<IwEdge*> faceEdges;
+    IwTA<IwFace*> edgeFaces;
+    while (!pending.empty()) {
+        const IwFace* f = pending.back();
+        pending.pop_back();
+        f->GetEdges(faceEdges);
+        for (ULONG i = 0; i < faceEdges.GetSize(); ++i) {
+            if (barrier.count(faceEdges[i]) != 0) continue;
+            faceEdges[i]->GetFaces(edgeFaces);
+            for (ULONG k = 0; k < edgeFaces.GetSize(); ++k)
+                if (reached.insert(edgeFaces[k]).second) pending.push_back(edgeFaces[k]);
+        }
+    }
+    return reached;
+}
+
+}  // namespace
+
 IwStatus IwFeatureExecutive::DoDefeature(IwBrep*& result, IwTA<IwBrep*>& featureBodies) {
     result = nullptr;
     if (m_brep == nullptr || m_features.empty()) return IW_ERR_BAD_ARGUMENT;
@@ -339,25 +595,13 @@ IwStatus IwFeatureExecutive::DoDefeature(IwBrep*& result, IwTA<IwBrep*>& feature
         (featureType == IW_RB_FROM_OTHER_BREP && !MakesOwnClosure(baseType)))
         return IW_ERR_BAD_ARGUMENT;
 
-    // The sides, on the kit's graph: faces reachable from the feature's face without
-    // crossing a loop edge.
+    // The sides, on the kit's graph, within the connected shell of the feature's face:
+    // the feature side holds the faces reachable from it without crossing a loop edge,
+    // the base side the other faces of that shell.
     const IwTA<IwEdge*>& loop = feature.GetLoopEdges();
     const std::unordered_set<const IwEdge*> loopSet(loop.GetData(), loop.GetData() + loop.GetSize());
-    std::unordered_set<const IwFace*> featureSide{feature.GetFace()};
-    std::vector<const IwFace*> pending{feature.GetFace()};
-    IwTA<IwEdge*> faceEdges;
-    IwTA<IwFace*> edgeFaces;
-    while (!pending.empty()) {
-        const IwFace* f = pending.back();
-        pending.pop_back();
-        f->GetEdges(faceEdges);
-        for (ULONG i = 0; i < faceEdges.GetSize(); ++i) {
-            if (loopSet.count(faceEdges[i]) != 0) continue;
-            faceEdges[i]->GetFaces(edgeFaces);
-            for (ULONG k = 0; k < edgeFaces.GetSize(); ++k)
-                if (featureSide.insert(edgeFaces[k]).second) pending.push_back(edgeFaces[k]);
-        }
-    }
+    const std::unordered_set<const IwFace*> featureSide = Reachable(feature.GetFace(), loopSet);
+    const std::unordered_set<const IwFace*> shell = Reachable(feature.GetFace(), {});
     // Every loop edge must have a face on each side; remember the base-side one.
     std::unordered_map<const IwEdge*, const IwFace*> baseFaceOf;
     IwTA<IwEdgeuse*> uses;
@@ -382,10 +626,10 @@ IwStatus IwFeatureExecutive::DoDefeature(IwBrep*& result, IwTA<IwBrep*>& feature
         // (which its copies share) is touched.
         std::vector<TopoDS_Face> faceShapes;
         const TopoDS_Shape source = OcctBrepBridge::ShapeFromBrep(*m_brep, &faceShapes);
-        if (source.IsNull()) return IW_ERR_GENERIC;
+        if (source.IsNull()) return IW_ERR_KERNEL_FAILURE;
         IwTA<IwFace*> faces;
         m_brep->GetFaces(faces);
-        if (faceShapes.size() != faces.GetSize()) return IW_ERR_GENERIC;
+        if (faceShapes.size() != faces.GetSize()) return IW_ERR_KERNEL_FAILURE;
         OcctLineage lineage;
         lineage.SeedFrom(*m_brep, &faceShapes);
 
@@ -407,10 +651,15 @@ IwStatus IwFeatureExecutive::DoDefeature(IwBrep*& result, IwTA<IwBrep*>& feature
         std::unordered_map<const IwFace*, TopoDS_Face> faceInCopy;
         for (ULONG i = 0; i < faces.GetSize(); ++i) {
             const std::optional<TopoDS_Face> f = copiedFace(faceShapes[i]);
-            if (!f) return IW_ERR_GENERIC;
+            if (!f) return IW_ERR_KERNEL_FAILURE;
             faceInCopy[faces[i]] = *f;
-            (featureSide.count(faces[i]) != 0 ? split.featureFaces : split.baseFaces).push_back(*f);
+            if (featureSide.count(faces[i]) != 0) {
+                split.featureFaces.push_back(*f);
+            } else if (shell.count(faces[i]) != 0) {
+                split.baseFaces.push_back(*f);
+            }
         }
+        SortPieces(split);
 
         // Openings: the connected sets of loop edges.
         std::unordered_map<const IwVertex*, size_t> vertexSet;
@@ -429,48 +678,88 @@ IwStatus IwFeatureExecutive::DoDefeature(IwBrep*& result, IwTA<IwBrep*>& feature
             if (openingOf.emplace(root, split.openings.size()).second) split.openings.emplace_back();
             Split::Opening& opening = split.openings[openingOf[root]];
             const std::optional<TopoDS_Edge> e = copiedEdge(*loop[i]);
-            if (!e) return IW_ERR_GENERIC;
+            if (!e) return IW_ERR_KERNEL_FAILURE;
             opening.edges.push_back(*e);
             opening.baseFaceOf.push_back(faceInCopy.at(baseFaceOf.at(loop[i])));
         }
 
-        // Each side closed by its own type, or by the type of the other side whose
-        // closing faces it takes (the cap orientation is fitted to the side).
-        const IwRebuildBrepType baseClosureType = baseType == IW_RB_FROM_OTHER_BREP ? featureType : baseType;
-        const IwRebuildBrepType featureClosureType = featureType == IW_RB_FROM_OTHER_BREP ? baseType : featureType;
-        OcctLineage baseLineage = lineage;
-        TopoDS_Shape baseShape;
-        if (baseType == IW_RB_EXTEND_SURFACE) baseShape = Defeatured(split, baseLineage);
-        if (baseShape.IsNull()) {
-            std::vector<TopoDS_Face> closure;
-            if (baseType != IW_RB_NONE) {
-                const IwStatus status = Closure(split, baseClosureType, closure);
+        // The closure each side is made with: its own type, or the other side's type
+        // whose closing faces it takes.
+        const IwRebuildBrepType baseClosure = baseType == IW_RB_FROM_OTHER_BREP ? featureType : baseType;
+        const IwRebuildBrepType featureClosure = featureType == IW_RB_FROM_OTHER_BREP ? baseType : featureType;
+        if ((baseClosure != IW_RB_NONE || featureClosure != IW_RB_NONE) && split.cutSolid.IsNull())
+            return IW_ERR_SIDE_NOT_CLOSABLE;
+        const double inputVolume = split.cutSolid.IsNull() ? 0.0 : VolumeOf(split.cutSolid);
+        // Both sides closed by one type, made on demand; every closed side is taken
+        // from them, and a side left open is still checked through its closed twin.
+        std::optional<ClosedPair> planar;
+        std::optional<ClosedPair> extended;
+        auto pairOf = [&](IwRebuildBrepType type, const ClosedPair*& pair) -> IwStatus {
+            std::optional<ClosedPair>& slot = type == IW_RB_PLANAR_CAP ? planar : extended;
+            if (!slot) {
+                ClosedPair made;
+                const IwStatus status = type == IW_RB_PLANAR_CAP ? PlanarPair(split, lineage, inputVolume, made)
+                                                                 : ExtendPair(split, lineage, inputVolume, made);
                 if (status != IW_SUCCESS) return status;
+                slot = std::move(made);
             }
-            baseShape = Assemble(split.baseFaces, closure, baseType != IW_RB_NONE);
-        }
-        std::vector<TopoDS_Face> featureClosure;
-        if (featureType != IW_RB_NONE) {
-            const IwStatus status = Closure(split, featureClosureType, featureClosure);
+            pair = &*slot;
+            return IW_SUCCESS;
+        };
+
+        Body baseBody;
+        Body featureBody;
+        const ClosedPair* pair = nullptr;
+        if (baseClosure == IW_RB_NONE) {
+            const IwStatus status = Assemble(split.baseFaces, {}, false, baseBody.shape);
             if (status != IW_SUCCESS) return status;
+            baseBody.lineage = lineage;
+        } else {
+            const IwStatus status = pairOf(baseClosure, pair);
+            if (status != IW_SUCCESS) return status;
+            if (baseType == IW_RB_FROM_OTHER_BREP && baseClosure == IW_RB_EXTEND_SURFACE) {
+                const IwStatus joined = Rejoined(split, lineage, *pair, baseBody);
+                if (joined != IW_SUCCESS) return joined;
+            } else {
+                baseBody = pair->base;
+            }
         }
-        const TopoDS_Shape featureShape = Assemble(split.featureFaces, featureClosure, featureType != IW_RB_NONE);
-        if (baseShape.IsNull() || featureShape.IsNull()) return IW_ERR_GENERIC;
+        if (featureClosure == IW_RB_NONE) {
+            const IwStatus status = Assemble(split.featureFaces, {}, false, featureBody.shape);
+            if (status != IW_SUCCESS) return status;
+            featureBody.lineage = lineage;
+        } else {
+            const IwStatus status = pairOf(featureClosure, pair);
+            if (status != IW_SUCCESS) return status;
+            featureBody = pair->feature;
+        }
+        // The fit, on the closed sides or, for a side left open, on its closed twin.
+        if (baseClosure != IW_RB_NONE || featureClosure != IW_RB_NONE) {
+            const ClosedPair* twin = nullptr;
+            const IwStatus status = pairOf(baseClosure != IW_RB_NONE ? baseClosure : featureClosure, twin);
+            if (status != IW_SUCCESS) return status;
+            const TopoDS_Shape& base = baseClosure != IW_RB_NONE ? baseBody.shape : twin->base.shape;
+            const TopoDS_Shape& closedFeature = featureClosure != IW_RB_NONE ? featureBody.shape : twin->feature.shape;
+            const IwStatus fit = CheckFit(split, inputVolume, base, closedFeature);
+            if (fit != IW_SUCCESS) return fit;
+        }
+        const TopoDS_Shape baseShape = WithUntouched(split, baseBody.shape);
+        if (!BRepCheck_Analyzer(baseShape).IsValid() || !BRepCheck_Analyzer(featureBody.shape).IsValid())
+            return IW_ERR_RESULT_INVALID;
 
         // Independent bodies: each gets geometry of its own.
-        OcctLineage featureLineage = lineage;
-        const TopoDS_Shape baseBody = DeepCopy(baseShape, baseLineage);
-        const TopoDS_Shape featureBody = DeepCopy(featureShape, featureLineage);
-        std::unique_ptr<IwBrep> base(OcctBrepBridge::BrepFromShape(m_context, baseBody));
-        std::unique_ptr<IwBrep> featureBrep(OcctBrepBridge::BrepFromShape(m_context, featureBody));
-        if (base == nullptr || featureBrep == nullptr) return IW_ERR_GENERIC;
-        baseLineage.CarryTo(*base);
-        featureLineage.CarryTo(*featureBrep);
+        const TopoDS_Shape baseCopy = baseBody.lineage.CopyFollowing(baseShape);
+        const TopoDS_Shape featureCopy = featureBody.lineage.CopyFollowing(featureBody.shape);
+        std::unique_ptr<IwBrep> base(OcctBrepBridge::BrepFromShape(m_context, baseCopy));
+        std::unique_ptr<IwBrep> featureBrep(OcctBrepBridge::BrepFromShape(m_context, featureCopy));
+        if (base == nullptr || featureBrep == nullptr) return IW_ERR_KERNEL_FAILURE;
+        baseBody.lineage.CarryTo(*base);
+        featureBody.lineage.CarryTo(*featureBrep);
         if (featureBodies.Add(featureBrep.get()) == IW_TA_FAILURE) return IW_ERR_OUT_OF_MEMORY;
         featureBrep.release();
         result = base.release();
     } catch (const Standard_Failure&) {
-        return IW_ERR_GENERIC;
+        return IW_ERR_KERNEL_FAILURE;
     }
     return IW_SUCCESS;
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <BRepBuilderAPI_Copy.hxx>
+#include <Standard_Failure.hxx>
+
 #include "IwAObject.h"
 #include "IwBrep.h"
 #include "IwEdge.h"
@@ -14,6 +17,11 @@ void OcctLineage::Add(const TopoDS_Shape& shape, const IwAObject* source) {
     std::vector<const IwAObject*>* list = m_sources.ChangeSeek(shape);
     if (list == nullptr) list = m_sources.Bound(shape, std::vector<const IwAObject*>());
     if (std::find(list->begin(), list->end(), source) == list->end()) list->push_back(source);
+}
+
+void OcctLineage::Merge(const OcctLineage& other) {
+    for (SourceMap::Iterator it(other.m_sources); it.More(); it.Next())
+        for (const IwAObject* source : it.Value()) Add(it.Key(), source);
 }
 
 void OcctLineage::SeedFrom(const IwBrep& brep, const std::vector<TopoDS_Face>* faceShapes) {
@@ -49,6 +57,20 @@ void OcctLineage::Apply(const std::function<TopTools_ListOfShape(const TopoDS_Sh
     m_sources = std::move(next);
 }
 
+TopoDS_Shape OcctLineage::CopyFollowing(const TopoDS_Shape& shape) {
+    BRepBuilderAPI_Copy copier(shape, Standard_True, Standard_False);
+    Apply(
+        [&](const TopoDS_Shape& s) {
+            try {
+                return copier.Modified(s);
+            } catch (const Standard_Failure&) {
+                return TopTools_ListOfShape();  // not a sub-shape of the copied one
+            }
+        },
+        [](const TopoDS_Shape&) { return false; });
+    return copier.Shape();
+}
+
 void OcctLineage::Apply(const Handle(BRepTools_History)& history) {
     if (history.IsNull()) return;
     Apply(
@@ -64,6 +86,13 @@ void OcctLineage::Apply(const Handle(BRepTools_History)& history) {
 std::vector<const IwAObject*> OcctLineage::SourcesOf(const TopoDS_Shape& shape) const {
     const std::vector<const IwAObject*>* list = m_sources.Seek(shape);
     return list != nullptr ? *list : std::vector<const IwAObject*>();
+}
+
+std::vector<TopoDS_Shape> OcctLineage::ShapesFrom(const IwAObject* source) const {
+    std::vector<TopoDS_Shape> shapes;
+    for (SourceMap::Iterator it(m_sources); it.More(); it.Next())
+        if (std::find(it.Value().begin(), it.Value().end(), source) != it.Value().end()) shapes.push_back(it.Key());
+    return shapes;
 }
 
 void OcctLineage::CarryTo(IwBrep& brep) const {

@@ -150,7 +150,7 @@ bool WriteStep(const TopoDS_Shape& shape, const std::string& path, std::string& 
 
 OcctFileFormat OcctFormatOfPath(const std::string& path) {
     const std::string ext = LowerExtension(path);
-    if (ext == ".brep") return OcctFileFormat::Brep;
+    if (ext == ".brep" || ext == ".iwb") return OcctFileFormat::Brep;  // .iwb: the kit's native file, BRep text
     if (ext == ".step" || ext == ".stp") return OcctFileFormat::Step;
     if (ext == ".iges" || ext == ".igs") return OcctFileFormat::Iges;
     return OcctFileFormat::Unknown;

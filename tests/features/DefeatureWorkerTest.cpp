@@ -9,6 +9,7 @@
 #include "BrepReferenceInterface.h"
 #include "CADEntity.h"
 #include "IwLine.h"
+#include "MachinedParts.h"
 #include <gp_Pln.hxx>
 #include "Utilities.h"
 
@@ -305,5 +306,156 @@ TEST_F(DefeatureWorkerTest, EdgesByIdsKeepsTheEdgesInIdOrder) {
     EXPECT_EQ(holes::ToVector(Orvant::getEdgesByIds(ids)), (std::vector<IwEdge*>{rim[2], rim[0], rim[2]}));
     EXPECT_EQ(Orvant::getEdgesByIds({}).GetSize(), 0u);
 }
+
+// The split that a worker answers for `loops` (one: a blind feature; two: a through
+// feature) of `entity`, checked against the input: both bodies there, closed and
+// fitting. False with the reason when not.
+::testing::AssertionResult WorkerSplits(const Entity& entity, const std::vector<std::vector<IwEdge*>>& loops) {
+    DefeatureWorker& worker = DefeatureWorker::GetInstance();
+    Orvant::UnknownPTR<Orvant::OVId> id = entity.id;
+    std::vector<std::uint32_t> first = IdsOf(loops.front());
+    const Orvant::MemberPTR<Orvant::ArrayMem> answer =
+        loops.size() == 1 ? worker.CreateBlindFeature(id, first)
+                          : [&] {
+                                std::vector<std::uint32_t> second = IdsOf(loops.back());
+                                return worker.CreateThroughFeature(id, first, second);
+                            }();
+    const std::vector<IwBrep*> bodies = BodiesOf(answer);
+    if (bodies.size() != 2 || bodies[0] == nullptr || bodies[1] == nullptr)
+        return ::testing::AssertionFailure() << "no split";
+    return parts::Fits(ShapeOf(*entity.brep), ShapeOf(*bodies[0]), ShapeOf(*bodies[1]));
+}
+
+// Each machined part through the script functions' workers: the feature comes off
+// whole, the base is the stock, and the input stays as it was.
+TEST_F(DefeatureWorkerTest, MachinedPartsSplitAsBlindOrThroughFeatures) {
+    for (const parts::Part& part : parts::AllParts()) {
+        SCOPED_TRACE(part.name);
+        const Entity entity(part.shape);
+        const holes::TopologySnapshot before = holes::Snapshot(*entity.brep);
+        std::vector<std::vector<IwEdge*>> loops;
+        for (const parts::Part::Rim& rim : part.rims) loops.push_back(parts::LoopOf(*entity.brep, rim));
+        const std::size_t entities = Orvant::CADEntity::Count();
+        EXPECT_TRUE(WorkerSplits(entity, loops));
+        ASSERT_EQ(Orvant::CADEntity::Count(), entities + 2);
+        // The two newest entities are the base and the feature.
+        const std::vector<std::int64_t> ids = Orvant::CADEntity::AllIds();
+        const auto* base = dynamic_cast<const IwBrep*>(
+            Orvant::CADEntity::GetFromNumber(ids[ids.size() - 2])->GetKernelEntity());
+        ASSERT_NE(base, nullptr);
+        const double stock = parts::PreciseVolume(part.stock);
+        EXPECT_NEAR(parts::PreciseVolume(ShapeOf(*base)), stock, 1e-6 * stock);
+        EXPECT_TRUE(holes::Snapshot(*entity.brep) == before);
+    }
+}
+
+// The sweep over the machined parts, as a user would try them: every candidate loop
+// (inner loops, and rims cut into pieces by a seam) that separates the part alone is
+// split as a blind feature, every pair of them that separates it only together as a
+// through feature. At least 90% must split, and every split must fit.
+TEST_F(DefeatureWorkerTest, SweepSplitsNineInTenFeaturesAndEverySplitFits) {
+    int features = 0;
+    int split = 0;
+    int fitting = 0;
+    std::vector<std::string> unsplit;
+    const std::vector<TopoDS_Shape> shapes = parts::SweepShapes();
+    for (size_t index = 0; index < shapes.size(); ++index) {
+        const std::string name = "sweep part " + std::to_string(index);
+        const Entity entity(shapes[index]);
+        const std::vector<std::vector<IwEdge*>> candidates = parts::CandidateLoops(*entity.brep);
+        std::vector<std::vector<std::vector<IwEdge*>>> runs;
+        std::vector<bool> alone(candidates.size(), false);
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            alone[i] = parts::Separates(*entity.brep, candidates[i]);
+            if (alone[i]) runs.push_back({candidates[i]});
+        }
+        for (std::size_t i = 0; i < candidates.size(); ++i)
+            for (std::size_t k = i + 1; k < candidates.size(); ++k) {
+                if (alone[i] || alone[k]) continue;
+                std::vector<IwEdge*> both = candidates[i];
+                both.insert(both.end(), candidates[k].begin(), candidates[k].end());
+                if (parts::Separates(*entity.brep, both)) runs.push_back({candidates[i], candidates[k]});
+            }
+        for (const auto& loops : runs) {
+            SCOPED_TRACE(name + (loops.size() == 1 ? ", blind" : ", through"));
+            ++features;
+            const ::testing::AssertionResult result = WorkerSplits(entity, loops);
+            if (result) {
+                ++split;
+                ++fitting;
+            } else if (std::string(result.message()) == "no split") {
+                unsplit.push_back(name + (loops.size() == 1 ? ", blind" : ", through"));
+            } else {
+                ++split;
+                ADD_FAILURE() << "a split that does not fit: " << result.message();
+            }
+        }
+        Orvant::CADEntity::EraseAll();
+    }
+    std::cout << "sweep: " << features << " features, " << split << " split, " << fitting << " fit" << std::endl;
+    for (const std::string& what : unsplit) std::cout << "not split: " << what << std::endl;
+    RecordProperty("features", features);
+    RecordProperty("split", split);
+    EXPECT_GE(features, 10);
+    EXPECT_GE(10 * split, 9 * features);
+    EXPECT_EQ(fitting, split);
+}
+
+// Each machined part through "ZOKH_BisectAndRebuild"'s worker with every pair of
+// rebuild texts: whatever the executor answers after its repairs is sound. Two closed
+// bodies fit the input; an open side is a valid shell; a refused pair answers no body
+// at all; the input stays as it was.
+class MachinedPartRebuildTest : public ::testing::TestWithParam<size_t> {
+protected:
+    void TearDown() override {
+        if (auto* reference = Orvant::BrepReferenceInterface::GetInstance(false)) reference->ReleaseSideBreps();
+        Orvant::CADEntity::EraseAll();
+    }
+};
+
+TEST_P(MachinedPartRebuildTest, EveryPairOfTextsAnswersSoundBodies) {
+    const char* const texts[] = {"IW_RB_NONE", "IW_RB_PLANAR_CAP", "IW_RB_EXTEND_SURFACE", "IW_RB_FROM_OTHER_BREP"};
+    const parts::Part part = parts::AllParts().at(GetParam());
+    SCOPED_TRACE(part.name);
+    const Entity entity(part.shape);
+    const holes::TopologySnapshot before = holes::Snapshot(*entity.brep);
+    std::vector<IwEdge*> all;
+    std::vector<IwEdge*> first;
+    for (const parts::Part::Rim& rim : part.rims) {
+        const std::vector<IwEdge*> loop = parts::LoopOf(*entity.brep, rim);
+        if (first.empty()) first = loop;
+        all.insert(all.end(), loop.begin(), loop.end());
+    }
+    const std::uint32_t faceId = IdOf(parts::FeatureFaceOf(part, first));
+    int closedSplits = 0;
+    for (const char* baseText : texts) {
+        for (const char* featureText : texts) {
+            SCOPED_TRACE(std::string(baseText) + " / " + featureText);
+            Orvant::UnknownPTR<Orvant::OVId> id = entity.id;
+            std::vector<std::uint32_t> ids = IdsOf(all);
+            std::string base = baseText;
+            std::string feature = featureText;
+            const std::vector<IwBrep*> bodies = BodiesOf(DefeatureWorker::GetInstance().BisectAndRebuild(
+                id, faceId, ids, base, feature));
+            ASSERT_EQ(bodies.size(), 2u);
+            if (bodies[0] == nullptr || bodies[1] == nullptr) {
+                EXPECT_EQ(bodies[0], bodies[1]) << "one body of a split";
+                continue;
+            }
+            const bool baseClosed = std::string(baseText) != "IW_RB_NONE";
+            const bool featureClosed = std::string(featureText) != "IW_RB_NONE";
+            if (baseClosed && featureClosed) {
+                ++closedSplits;
+                EXPECT_TRUE(parts::Fits(part.shape, ShapeOf(*bodies[0]), ShapeOf(*bodies[1])));
+            }
+            for (IwBrep* body : bodies) EXPECT_TRUE(solids::IsValid(ShapeOf(*body)));
+        }
+    }
+    // The pairs that close on the surrounding surfaces at least: {2, 2}, {2, 3}, {3, 2}.
+    EXPECT_GE(closedSplits, 3);
+    EXPECT_TRUE(holes::Snapshot(*entity.brep) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(DefeatureWorkerTest, MachinedPartRebuildTest, ::testing::Range(size_t{0}, parts::kPartCount));
 
 }  // namespace

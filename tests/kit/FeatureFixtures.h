@@ -15,6 +15,7 @@
 #include "IwAObject.h"
 #include "IwFeatureExecutive.h"
 #include "IwSurface.h"
+#include "MachinedParts.h"
 #include "SolidFixtures.h"
 #include "TopologyFixtures.h"
 
@@ -177,6 +178,21 @@ struct SplitRun {
         for (ULONG i = 0; i < featureBodies.GetSize(); ++i) delete featureBodies[i];
     }
     IwBrep* Feature() const { return featureBodies.GetSize() > 0 ? featureBodies[0] : nullptr; }
+};
+
+// A machined part split along its first rim with the given types, the feature face
+// being the one across the rim's first edge; the part's B-rep outlives the run.
+struct PartSplit {
+    BrepHolder holder;
+    std::unique_ptr<SplitRun> run;
+    PartSplit(const parts::Part& part, IwRebuildBrepType baseType, IwRebuildBrepType featureType)
+        : holder(part.shape) {
+        const std::vector<IwEdge*> rim = parts::LoopOf(*holder.brep, part.rims.front());
+        IwTA<IwEdge*> loop;
+        for (IwEdge* e : rim) loop.Add(e);
+        run = std::make_unique<SplitRun>(*holder.context, holder.brep, parts::FeatureFaceOf(part, rim), loop, baseType,
+                                         featureType);
+    }
 };
 
 }  // namespace features

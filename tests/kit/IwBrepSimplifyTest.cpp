@@ -1,4 +1,5 @@
 // IwBrep::RemoveTopologicalEdgesAndVertices.
+#include <ShapeAnalysis_ShapeTolerance.hxx>
 #include <gtest/gtest.h>
 
 #include "FeatureFixtures.h"
@@ -105,6 +106,44 @@ TEST(IwBrepSimplifyTest, MergesACapIntoTheFaceItExtends) {
     const auto featureEdges = Edges(*run.Feature());
     EXPECT_EQ(run.Feature()->RemoveTopologicalEdgesAndVertices(nullptr, nullptr), IW_SUCCESS);
     EXPECT_EQ(Edges(*run.Feature()), featureEdges);
+}
+
+// The largest tolerance of a sub-shape of `shape`, as Open CASCADE's analysis finds it.
+double LargestTolerance(const TopoDS_Shape& shape) { return ShapeAnalysis_ShapeTolerance().Tolerance(shape, 1); }
+
+// The plug of a hole drilled into a sphere across its seam: its rim comes in two
+// pieces on the sphere's patch and on the wall. Merging them into one edge would give
+// an edge (and vertices) with a tolerance as wide as the hole, which Booleans then
+// cannot use; the merge leaves them apart, and the B-rep keeps tolerances it had.
+TEST(IwBrepSimplifyTest, DoesNotMergeARimCutByASeamIntoOneWideEdge) {
+    const parts::Part part = parts::SphereWithHole();
+    const PartSplit split(part, IW_RB_EXTEND_SURFACE, IW_RB_FROM_OTHER_BREP);
+    ASSERT_EQ(split.run->status, IW_SUCCESS);
+    IwBrep& plug = *split.run->Feature();
+    const double before = LargestTolerance(OcctBrepBridge::ShapeFromBrep(plug));
+    ASSERT_EQ(plug.RemoveTopologicalEdgesAndVertices(nullptr, nullptr), IW_SUCCESS);
+    const TopoDS_Shape merged = OcctBrepBridge::ShapeFromBrep(plug);
+    EXPECT_TRUE(IsValid(merged));
+    EXPECT_LE(LargestTolerance(merged), before + 1e-4);
+    // The plug still works in a Boolean: it lies inside the whole sphere.
+    const double volume = PreciseVolume(merged);
+    EXPECT_NEAR(parts::CommonVolume(merged, part.stock), volume, 1e-6 * volume);
+}
+
+// The torus with a hole, its base closed by the plug's own faces: merging them into
+// the torus face across both seams would leave a face whose shell has free edges,
+// which the analyzer alone does not see. The merge is not made, and the base stays
+// one closed solid.
+TEST(IwBrepSimplifyTest, KeepsAClosedShellClosed) {
+    const PartSplit split(parts::TorusWithHole(), IW_RB_FROM_OTHER_BREP, IW_RB_EXTEND_SURFACE);
+    ASSERT_EQ(split.run->status, IW_SUCCESS);
+    for (IwBrep* body : {split.run->base, split.run->Feature()}) {
+        const double volume = PreciseVolume(OcctBrepBridge::ShapeFromBrep(*body));
+        EXPECT_EQ(body->RemoveTopologicalEdgesAndVertices(nullptr, nullptr), IW_SUCCESS);
+        const TopoDS_Shape merged = OcctBrepBridge::ShapeFromBrep(*body);
+        EXPECT_TRUE(solids::IsOneClosedValidSolid(merged));
+        EXPECT_NEAR(PreciseVolume(merged), volume, 1e-6 * volume);
+    }
 }
 
 }  // namespace

@@ -294,3 +294,141 @@ TEST(IwFeatureExecutiveTest, CarriesTravellingAttributesToDerivedEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+using features::SplitRun;
+
+constexpr IwRebuildBrepType kTypes[] = {IW_RB_NONE, IW_RB_PLANAR_CAP, IW_RB_EXTEND_SURFACE, IW_RB_FROM_OTHER_BREP};
+
+// The type that closes a side: its own, or the other side's for IW_RB_FROM_OTHER_BREP.
+IwRebuildBrepType ClosureOf(IwRebuildBrepType own, IwRebuildBrepType other) {
+    return own == IW_RB_FROM_OTHER_BREP ? other : own;
+}
+
+// Every pair of rebuild types on every machined part. A split that succeeds gives
+// valid bodies, closed exactly where their types close them, that fit the input and
+// (closed on the stock's own surfaces) match the stock; one that fails answers a
+// named status and nothing else. The pairs that close on the surrounding surfaces
+// always succeed, and so do the planar ones where the rims lie in the stock's planes.
+class MachinedPartTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(MachinedPartTest, SplitsWithEveryPairOfTypes) {
+    const std::set<IwStatus> named = {IW_ERR_BAD_ARGUMENT,      IW_ERR_LOOP_NOT_PLANAR, IW_ERR_SIDE_NOT_CLOSABLE,
+                                      IW_ERR_RESULT_INVALID,    IW_ERR_BODIES_DO_NOT_FIT, IW_ERR_KERNEL_FAILURE};
+    {
+        const parts::Part part = parts::AllParts().at(GetParam());
+        SCOPED_TRACE(part.name);
+        ASSERT_TRUE(IsValid(part.shape));
+        BrepHolder holder(part.shape);
+        ASSERT_NE(holder.brep, nullptr);
+        IwTA<IwEdge*> loop;
+        std::vector<IwEdge*> first;
+        for (const parts::Part::Rim& rim : part.rims) {
+            const std::vector<IwEdge*> edges = parts::LoopOf(*holder.brep, rim);
+            ASSERT_FALSE(edges.empty());
+            if (first.empty()) first = edges;
+            for (IwEdge* e : edges) loop.Add(e);
+        }
+        IwFace* face = parts::FeatureFaceOf(part, first);
+        ASSERT_NE(face, nullptr);
+        const auto structure = Structure(*holder.brep);
+        const int stockSolids = Count(part.stock, TopAbs_SOLID);
+        const double featureVolume = std::abs(PreciseVolume(part.stock) - PreciseVolume(part.shape));
+        int featureFaces = -1;
+        const size_t live = holder.context->GetLiveObjectCount();
+        for (IwRebuildBrepType baseType : kTypes) {
+            for (IwRebuildBrepType featureType : kTypes) {
+                EXPECT_EQ(holder.context->GetLiveObjectCount(), live) << "a split left kit objects behind";
+                SCOPED_TRACE(std::string(Name(baseType)) + " / " + Name(featureType));
+                const IwRebuildBrepType baseClosure = ClosureOf(baseType, featureType);
+                const IwRebuildBrepType featureClosure = ClosureOf(featureType, baseType);
+                const bool impossible = baseClosure == IW_RB_FROM_OTHER_BREP || featureClosure == IW_RB_FROM_OTHER_BREP ||
+                                        (baseType == IW_RB_FROM_OTHER_BREP && featureType == IW_RB_NONE) ||
+                                        (featureType == IW_RB_FROM_OTHER_BREP && baseType == IW_RB_NONE);
+                const bool planar = baseClosure == IW_RB_PLANAR_CAP || featureClosure == IW_RB_PLANAR_CAP;
+                const bool mustSucceed = !impossible && (!planar || part.planarRims);
+                SplitRun run(*holder.context, holder.brep, face, loop, baseType, featureType);
+                ASSERT_EQ(run.addStatus, IW_SUCCESS);
+                if (run.status != IW_SUCCESS) {
+                    EXPECT_FALSE(mustSucceed) << "status " << run.status;
+                    EXPECT_EQ(named.count(run.status), 1u) << "status " << run.status;
+                    if (impossible) {
+                        EXPECT_EQ(run.status, IW_ERR_BAD_ARGUMENT);
+                    }
+                    EXPECT_EQ(run.base, nullptr);
+                    EXPECT_EQ(run.featureBodies.GetSize(), 0u);
+                    continue;
+                }
+                ASSERT_NE(run.base, nullptr);
+                ASSERT_NE(run.Feature(), nullptr);
+                const TopoDS_Shape base = OcctBrepBridge::ShapeFromBrep(*run.base);
+                const TopoDS_Shape feature = OcctBrepBridge::ShapeFromBrep(*run.Feature());
+                const BodyFacts baseFacts = FactsOf(*run.base);
+                const BodyFacts featureFacts = FactsOf(*run.Feature());
+                EXPECT_TRUE(baseFacts.valid);
+                EXPECT_TRUE(featureFacts.valid);
+                EXPECT_EQ(baseFacts.solids, baseType == IW_RB_NONE ? stockSolids - 1 : stockSolids);
+                EXPECT_EQ(featureFacts.solids, featureType == IW_RB_NONE ? 0 : 1);
+                for (TopExp_Explorer it(base, TopAbs_SHELL); it.More(); it.Next()) {
+                    if (baseType != IW_RB_NONE) {
+                        EXPECT_TRUE(BRep_Tool::IsClosed(it.Current()));
+                    }
+                }
+                if (featureType == IW_RB_NONE) {
+                    // The open feature side is the same set of faces whatever the base.
+                    if (featureFaces < 0) featureFaces = featureFacts.faces;
+                    EXPECT_EQ(featureFacts.faces, featureFaces);
+                }
+                if (baseType == IW_RB_NONE && featureType == IW_RB_NONE) {
+                    EXPECT_EQ(baseFacts.faces + featureFacts.faces, Count(part.shape, TopAbs_FACE));
+                }
+                if (baseType != IW_RB_NONE && featureType != IW_RB_NONE) {
+                    EXPECT_TRUE(parts::Fits(part.shape, base, feature));
+                    EXPECT_EQ(PreciseVolume(base) > PreciseVolume(part.shape), part.pocket);
+                }
+                const bool onStock = [&](IwRebuildBrepType closure) {
+                    return closure == IW_RB_EXTEND_SURFACE || (closure == IW_RB_PLANAR_CAP && part.planarRims);
+                }(baseClosure);
+                if (baseType != IW_RB_NONE && onStock) {
+                    const double stock = PreciseVolume(part.stock);
+                    EXPECT_NEAR(baseFacts.volume, stock, 1e-6 * stock);
+                    EXPECT_NEAR(parts::CommonVolume(base, part.stock), stock, 1e-6 * stock);
+                }
+                if (featureType != IW_RB_NONE && (featureClosure == IW_RB_EXTEND_SURFACE || part.planarRims)) {
+                    EXPECT_NEAR(featureFacts.volume, featureVolume, 1e-6 * PreciseVolume(part.stock));
+                }
+            }
+        }
+        EXPECT_EQ(Structure(*holder.brep), structure) << "the input B-rep changed";
+    }
+}
+
+// Pairs whose answer is known on one part: the sphere's rim is a circle, so planar
+// caps close both sides alike, but a planar feature does not fit a base closed on the
+// sphere; the shaft's rim is no plane curve.
+TEST(IwFeatureExecutiveTest, PairsThatDoNotFitAnswerTheirOwnStatus) {
+    struct Row {
+        parts::Part part;
+        IwRebuildBrepType base;
+        IwRebuildBrepType feature;
+        IwStatus status;
+    };
+    const std::vector<Row> rows = {
+        {parts::SphereWithHole(), IW_RB_EXTEND_SURFACE, IW_RB_PLANAR_CAP, IW_ERR_BODIES_DO_NOT_FIT},
+        {parts::SphereWithHole(), IW_RB_PLANAR_CAP, IW_RB_EXTEND_SURFACE, IW_ERR_BODIES_DO_NOT_FIT},
+        {parts::SphereWithHole(), IW_RB_PLANAR_CAP, IW_RB_FROM_OTHER_BREP, IW_SUCCESS},
+        {parts::ShaftWithRadialHole(), IW_RB_PLANAR_CAP, IW_RB_FROM_OTHER_BREP, IW_ERR_LOOP_NOT_PLANAR},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.part.name + ": " + Name(row.base) + " / " + Name(row.feature));
+        const PartSplit split(row.part, row.base, row.feature);
+        EXPECT_EQ(split.run->status, row.status);
+        EXPECT_EQ(split.run->base != nullptr, row.status == IW_SUCCESS);
+        EXPECT_EQ(split.run->featureBodies.GetSize(), row.status == IW_SUCCESS ? 1u : 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(IwFeatureExecutiveTest, MachinedPartTest, ::testing::Range(size_t{0}, parts::kPartCount));
+
+}  // namespace

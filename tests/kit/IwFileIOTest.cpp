@@ -71,10 +71,14 @@ TEST(IwFileIOTest, NativeRoundTripKeepsEveryOrder) {
         BrepHolder h(row.second());
         const std::string viaKit = fixtures::TempPath("roundtrip_kit.brep");
         const std::string viaFileIO = fixtures::TempPath("roundtrip_io.brep");
+        // The kit's native file by its own name, as the bisection's test description
+        // writes it: BRep text read back under the name ".iwb".
+        const std::string native = fixtures::TempPath("brep.iwb");
         ASSERT_EQ(h.brep->WriteToFile(viaKit, 0, 1, 0, 0.0), IW_SUCCESS);
+        ASSERT_EQ(h.brep->WriteToFile(native, 0, 1, 0, 0.0), IW_SUCCESS);
         std::string error;
         ASSERT_EQ(IwWriteBrepFile(*h.brep, viaFileIO, error), IW_SUCCESS) << error;
-        for (const std::string& path : {viaKit, viaFileIO}) {
+        for (const std::string& path : {viaKit, viaFileIO, native}) {
             IwContext context;
             IwBrep* again = nullptr;
             ASSERT_EQ(IwBrep::ReadFromFile(context, path, again), IW_SUCCESS);

@@ -1,8 +1,9 @@
 // "ZOKH_CreateBlindFeature", "ZOKH_CreateThroughFeature" and "ZOKH_BisectAndRebuild"
-// from end to end: a block with a blind pocket and a plate with a through hole, made
-// here with Open CASCADE, split by scripts run with `orvant run` and the built
-// plug-in. Scripts cannot take an array apart, so the bodies behind the two ids are
-// measured in this test program, which hosts the same plug-in for the same calls.
+// from end to end: a block with a blind pocket, a plate with a through hole and a
+// shaft with a radial hole across its seam, made here with Open CASCADE, split by
+// scripts run with `orvant run` and the built plug-in, which save the two bodies by
+// indexing the answer; the same calls are also made with this test program as the
+// host, to measure the bodies behind the ids.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include "AId.h"
 #include "ArrayMem.h"
 #include "BrepElementIdAdministration.h"
+#include "BrepReferenceInterface.h"
 #include "CADEntity.h"
 #include "IwBrep.h"
 #include "IwCurve.h"
@@ -92,6 +94,26 @@ const Part& Plate()
         {{gp_Pnt(35, 15, 10), gp_Pnt(65, 45, 10)}, {gp_Pnt(35, 15, 0), gp_Pnt(65, 45, 0)}},
         gp_Pnt(50, 30, 5),
         3.14159265358979323846 * 10.0 * 10.0 * 10.0};
+    return part;
+}
+
+// A shaft of radius 15 and length 80 along X, its seam on top, with a blind hole of
+// radius 4 drilled radially from the top to z = 5: the rim crosses the seam.
+const Part& Shaft()
+{
+    static const Part part = [] {
+        const auto stock = [] {
+            return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp::DX(), gp::DZ()), 15.0, 80.0).Shape();
+        };
+        const auto shape = [stock] {
+            return BRepAlgoAPI_Cut(stock(),
+                                   BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(40, 0, 5), gp::DZ()), 4.0, 20.0).Shape())
+                .Shape();
+        };
+        return Part{"shaft with a radial hole across its seam", shape,
+                    {{gp_Pnt(35, -5, 13), gp_Pnt(45, 5, 15.5)}}, gp_Pnt(40, 0, 9),
+                    solids::PreciseVolume(stock()) - solids::PreciseVolume(shape())};
+    }();
     return part;
 }
 
@@ -267,6 +289,35 @@ TEST(BisectionScripts, ScriptsAnswerTwoNewEntityIds)
     }
 }
 
+// The answer indexed in the script: both bodies saved one by one, read back here.
+TEST(BisectionScripts, ScriptsSaveBothBodiesByIndexingTheAnswer)
+{
+    for (const Part* part : {&Pocket(), &Plate(), &Shaft()}) {
+        SCOPED_TRACE(part->what);
+        ScriptPart prepared;
+        Prepare(prepared, *part);
+        const std::string script = "b = load(\"part.brep\")\n"
+                                   "r = " + CallText(*part, prepared) + "\n"
+                                   "save(r[0], \"base.brep\")\n"
+                                   "save(r[1], \"feature.brep\")\n"
+                                   "print([type(r[0]), type(r[1])])\n";
+        const RunResult result = RunScript(prepared.folder, script);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(result.out, "[1, 1]\n");
+        const double input = solids::PreciseVolume(part->shape());
+        std::map<std::string, double> volumes;
+        for (const char* name : {"base.brep", "feature.brep"}) {
+            TopoDS_Shape body;
+            BRep_Builder builder;
+            ASSERT_TRUE(BRepTools::Read(body, (prepared.folder.Path() / name).string().c_str(), builder)) << name;
+            EXPECT_TRUE(IsValidClosedSolid(body)) << name;
+            volumes[name] = solids::PreciseVolume(body);
+        }
+        EXPECT_NEAR(volumes["base.brep"] - volumes["feature.brep"], input, kVolumeRelTolerance * input);
+        EXPECT_NEAR(volumes["feature.brep"], part->featureVolume, kVolumeRelTolerance * input);
+    }
+}
+
 // Run from a folder that holds "c:/temp/doBisection", the call leaves its test
 // description and the part's B-rep there.
 TEST(BisectionScripts, TheDescriptionIsWrittenBelowTheWorkingDirectory)
@@ -291,6 +342,15 @@ TEST(BisectionScripts, TheDescriptionIsWrittenBelowTheWorkingDirectory)
     EXPECT_EQ(lines[2], "BrepFileName = \"c:/temp/doBisection/brep.iwb\"");
     EXPECT_EQ(lines[5], "RebuildBases = [  [ \"IW_RB_EXTEND_SURFACE\" ] ]");
     EXPECT_TRUE(std::filesystem::exists(described / "brep.iwb"));
+    // The case replays from the description: the kit's native file loads by its name
+    // and is the part, the edge positions name the rim.
+    const RunResult replay = RunScript(prepared.folder, "b = load(\"c:/temp/doBisection/brep.iwb\")\n"
+                                                        "print(type(b))\nprint(faces(b))\n");
+    ASSERT_EQ(replay.exitStatus, 0) << replay.err;
+    const std::vector<std::string> replayed = Lines(replay.out);
+    ASSERT_EQ(replayed.size(), 2u);
+    EXPECT_EQ(replayed[0], "1");
+    EXPECT_EQ(NumbersIn(replayed[1]).size(), 11u);  // the pocketed block's faces
 }
 
 TEST(BisectionScripts, LookupsThatFailAnswerAnEmptyArray)
@@ -344,6 +404,37 @@ TopoDS_Shape ShapeOfEntity(Orvant::Members* value, const std::filesystem::path& 
     return shape;
 }
 
+// The part read into a B-rep entity of this process, as the runner makes one, with the
+// element ids of its loops and of its feature face.
+struct PartEntity {
+    Orvant::UnknownPTR<Orvant::OVId> id;
+    std::vector<std::vector<double>> loops;
+    double faceId = 0;
+};
+
+void LoadEntity(PartEntity& entity, const Part& part, const std::filesystem::path& folder)
+{
+    const std::filesystem::path path = folder / "part.brep";
+    ASSERT_TRUE(BRepTools::Write(part.shape(), path.string().c_str()));
+    IwBrep* brep = nullptr;
+    IwTA<IwCurve*> curves;
+    std::string errorText;
+    ASSERT_EQ(IwReadModelFile(Orvant::Utilities::m_globalContext, path.string(), brep, curves, errorText),
+              IW_SUCCESS);
+    entity.id = Orvant::CADEntity::CreateCADEntity(brep, Orvant::AbstractCADEntity::TypeBrep, nullptr);
+    const Positions positions = FindPositions(*brep, part);
+    const Orvant::BrepElementIdAdministration& admin = Orvant::BrepElementIdAdministration::GetInstance();
+    IwTA<IwEdge*> edges;
+    brep->GetEdges(edges);
+    for (const auto& loop : positions.loops) {
+        entity.loops.emplace_back();
+        for (std::size_t i : loop) entity.loops.back().push_back(admin.GetElementId(edges[static_cast<ULONG>(i)]));
+    }
+    IwTA<IwFace*> faces;
+    brep->GetFaces(faces);
+    entity.faceId = admin.GetElementId(faces[static_cast<ULONG>(positions.face)]);
+}
+
 TEST(BisectionScripts, TheTwoBodiesAreValidAndMakeTheOriginalTogether)
 {
     for (const Part* part : {&Pocket(), &Plate()}) {
@@ -351,31 +442,13 @@ TEST(BisectionScripts, TheTwoBodiesAreValidAndMakeTheOriginalTogether)
         TempFolder folder;
         const TopoDS_Shape shape = part->shape();
         const double original = Volume(shape);
-        const std::filesystem::path path = folder.Path() / "part.brep";
-        ASSERT_TRUE(BRepTools::Write(shape, path.string().c_str()));
-        IwBrep* brep = nullptr;
-        IwTA<IwCurve*> curves;
-        std::string errorText;
-        ASSERT_EQ(IwReadModelFile(Orvant::Utilities::m_globalContext, path.string(), brep, curves, errorText),
-                  IW_SUCCESS);
-        const Orvant::UnknownPTR<Orvant::OVId> id =
-            Orvant::CADEntity::CreateCADEntity(brep, Orvant::AbstractCADEntity::TypeBrep, nullptr);
-        const Positions positions = FindPositions(*brep, *part);
-        const Orvant::BrepElementIdAdministration& admin = Orvant::BrepElementIdAdministration::GetInstance();
-        IwTA<IwEdge*> edges;
-        brep->GetEdges(edges);
-        std::vector<std::vector<double>> loops;
+        PartEntity entity;
+        ASSERT_NO_FATAL_FAILURE(LoadEntity(entity, *part, folder.Path()));
+        const Orvant::UnknownPTR<Orvant::OVId>& id = entity.id;
+        const std::vector<std::vector<double>>& loops = entity.loops;
         std::vector<double> allLoops;
-        for (const auto& loop : positions.loops) {
-            loops.emplace_back();
-            for (std::size_t i : loop) {
-                loops.back().push_back(admin.GetElementId(edges[static_cast<ULONG>(i)]));
-                allLoops.push_back(loops.back().back());
-            }
-        }
-        IwTA<IwFace*> faces;
-        brep->GetFaces(faces);
-        const double faceId = admin.GetElementId(faces[static_cast<ULONG>(positions.face)]);
+        for (const auto& loop : loops) allLoops.insert(allLoops.end(), loop.begin(), loop.end());
+        const double faceId = entity.faceId;
 
         std::vector<std::pair<std::string, Orvant::AllMemb>> answers;
         if (loops.size() == 1)
@@ -406,6 +479,47 @@ TEST(BisectionScripts, TheTwoBodiesAreValidAndMakeTheOriginalTogether)
         const TopoDS_Shape after = ShapeOfEntity(Orvant::AllMemb(id), folder.Path(), "after.brep");
         EXPECT_NEAR(Volume(after), original, kVolumeRelTolerance * original);
         Orvant::CADEntity::EraseAll();
+    }
+}
+
+// The kit objects of a split (the working copies, the first pass, the bodies of
+// attempts not answered) are all freed by the call; the side bodies that the worker
+// measures are the host's, freed when the call returns. Once the entities are erased
+// too, the kit's context holds what it held before.
+TEST(BisectionScripts, SplitsLeaveNoKitObjectsBehind)
+{
+    IwContext& context = Orvant::Utilities::m_globalContext;
+    // Calls of earlier tests in this process, which play the host themselves, may
+    // have left their side bodies.
+    if (Orvant::BrepReferenceInterface* reference = Orvant::BrepReferenceInterface::GetInstance(false))
+        reference->ReleaseSideBreps();
+    const std::size_t before = context.GetLiveObjectCount();
+    for (const Part* part : {&Pocket(), &Plate(), &Shaft()}) {
+        SCOPED_TRACE(part->what);
+        TempFolder folder;
+        PartEntity entity;
+        ASSERT_NO_FATAL_FAILURE(LoadEntity(entity, *part, folder.Path()));
+        const Orvant::UnknownPTR<Orvant::OVId>& id = entity.id;
+        const std::vector<std::vector<double>>& loops = entity.loops;
+        {
+            const Orvant::AllMemb answer =
+                loops.size() == 1
+                    ? CallPlugin("ZOKH_CreateBlindFeature", {Orvant::AllMemb(id), Numbers(loops[0])})
+                    : CallPlugin("ZOKH_CreateThroughFeature",
+                                 {Orvant::AllMemb(id), Numbers(loops[0]), Numbers(loops[1])});
+            Orvant::Members* value = answer;
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(value->GetAsArray(false)->NofElements(), 2);
+        }
+        Orvant::CADEntity::EraseAll();
+        // What the runner does when a script function returns: the side bodies that
+        // the reference interface lent the call are all that is left.
+        Orvant::BrepReferenceInterface* reference = Orvant::BrepReferenceInterface::GetInstance(false);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->GetKeptSideBrepCount(), 2u);
+        EXPECT_GT(context.GetLiveObjectCount(), before);
+        reference->ReleaseSideBreps();
+        EXPECT_EQ(context.GetLiveObjectCount(), before);
     }
 }
 

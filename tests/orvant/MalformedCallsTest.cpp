@@ -74,12 +74,17 @@ TEST(MalformedCalls, EveryFunctionEndsInAScriptError)
         // 8 ZOKH_BisectAndRebuild: exactly 5
         {"ZOKH_BisectAndRebuild(b, 1, [], \"IW_RB_NONE\")", "ZOKH_BisectAndRebuild takes 5 arguments, 4 given"},
         {"ZOKH_BisectAndRebuild(1, 1, [], \"IW_RB_NONE\", \"IW_RB_NONE\")", kType + "Id expected but Real given"},
+        {"ZOKH_BisectAndRebuild(b, 1, 5, \"IW_RB_NONE\", \"IW_RB_NONE\")", "Uninitialized MemberPTR"},
         // 9 ZOKH_CreateBlindFeature: exactly 2
         {"ZOKH_CreateBlindFeature(b)", "ZOKH_CreateBlindFeature takes 2 arguments, 1 given"},
         {"ZOKH_CreateBlindFeature(\"b\", [])", kType},
+        {"ZOKH_CreateBlindFeature(b, 5)", "Uninitialized MemberPTR"},
+        {"ZOKH_CreateBlindFeature(b, \"edges\")", "Uninitialized MemberPTR"},
         // 10 ZOKH_CreateThroughFeature: exactly 3
         {"ZOKH_CreateThroughFeature(b, [])", "ZOKH_CreateThroughFeature takes 3 arguments, 2 given"},
         {"ZOKH_CreateThroughFeature({0,0,0}, [], [])", kType},
+        {"ZOKH_CreateThroughFeature(b, 5, [1])", "Uninitialized MemberPTR"},
+        {"ZOKH_CreateThroughFeature(b, [1], {0,0,0})", "Uninitialized MemberPTR"},
     };
     TempFolder folder;
     WriteBox(folder.Path() / "box.brep");

@@ -63,6 +63,35 @@ TEST(Runner, StatementsVariablesAndComments)
     });
 }
 
+TEST(Runner, IndexesArrays)
+{
+    const std::string r = "r = [[1, 2], \"x\", {0, 0, 1}]\n";
+    ExpectRuns({
+        {"elements and nested elements", r + "print(r[0])\nprint(r[0][1])\nprint(r[1])\nprint(r[2])\n", 0,
+         "[1, 2]\n2\n\"x\"\n{0, 0, 1}\n", ""},
+        {"an index from a variable, of a literal and of a call's result",
+         r + "i = 1\nprint(r[0][i])\nprint([5, 6][i])\nprint([[7]][0][0])\n", 0, "2\n6\n7\n", ""},
+        {"an element shared with the array", r + "e = r[0]\nprint([e, e][1][0])\n", 0, "1\n", ""},
+        {"index past the end", r + "print(r[3])\n", 1, "",
+         "error: index 3 out of range: the array has 3 elements (line 2)\n"},
+        {"negative index", r + "print(r[-1])\n", 1, "",
+         "error: index -1 out of range: the array has 3 elements (line 2)\n"},
+        {"index into an empty array", "print([][0])\n", 1, "",
+         "error: index 0 out of range: the array has 0 elements (line 1)\n"},
+        {"an index that is no whole number", r + "print(r[0.5])\n", 1, "",
+         "error: an index must be a whole number, not 0.5 (line 2)\n"},
+        {"an index that is a string", r + "print(r[\"0\"])\n", 1, "",
+         "error: an index must be a whole number, not \"0\" (line 2)\n"},
+        {"indexing a number", r + "print(r[0][1][0])\n", 1, "", "error: only an array can be indexed, not 2 (line 2)\n"},
+        {"indexing a point", r + "print(r[2][0])\n", 1, "",
+         "error: only an array can be indexed, not {0, 0, 1} (line 2)\n"},
+        {"indexing VOID", "print(VOID[0])\n", 1, "", "error: only an array can be indexed, not VOID (line 1)\n"},
+        {"an index without its bracket", r + "print(r[0)\n", 2, "",
+         "syntax error: expected \"]\" after the index, found \")\" (line 2)\n"},
+        {"an empty index", r + "print(r[])\n", 2, "", "syntax error: unexpected \"]\" (line 2)\n"},
+    });
+}
+
 TEST(Runner, SyntaxErrorsStopBeforeAnythingRuns)
 {
     ExpectRuns({

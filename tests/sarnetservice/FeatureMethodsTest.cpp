@@ -313,11 +313,16 @@ TEST_F(FeatureMethods, HandlesWithoutTheirValuesRaiseTheHandlesErrors)
                   SarnetService::BisectAndRebuildZOKH(pocket.id, AllMemb(UnknownPTR<OVId>()), rim, text, text);
               }),
               "Uninitialized UnknownPTR");
-    // Empty loop handles give empty arrays, without reading anything else.
-    EXPECT_EQ(SarnetService::CreateBlindFeatureZOKH(pocket.id, MemberPTR<ArrayMem>())->NofElements(), 0);
-    EXPECT_EQ(SarnetService::CreateThroughFeatureZOKH(pocket.id, MemberPTR<ArrayMem>(), rim)->NofElements(), 0);
-    EXPECT_EQ(SarnetService::BisectAndRebuildZOKH(pocket.id, floor, MemberPTR<ArrayMem>(), text, text)->NofElements(),
-              0);
+    // A loop handle without an array (a loop argument that is no array) raises the
+    // handle's error, in every position of a loop.
+    EXPECT_EQ(raised([&] { SarnetService::CreateBlindFeatureZOKH(pocket.id, MemberPTR<ArrayMem>()); }),
+              "Uninitialized MemberPTR");
+    EXPECT_EQ(raised([&] { SarnetService::CreateThroughFeatureZOKH(pocket.id, MemberPTR<ArrayMem>(), rim); }),
+              "Uninitialized MemberPTR");
+    EXPECT_EQ(raised([&] { SarnetService::CreateThroughFeatureZOKH(pocket.id, rim, MemberPTR<ArrayMem>()); }),
+              "Uninitialized MemberPTR");
+    EXPECT_EQ(raised([&] { SarnetService::BisectAndRebuildZOKH(pocket.id, floor, MemberPTR<ArrayMem>(), text, text); }),
+              "Uninitialized MemberPTR");
 }
 
 }  // namespace

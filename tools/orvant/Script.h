@@ -14,6 +14,7 @@ struct Expression {
         Void,      // VOID
         Variable,  // `text`: the variable's name
         Call,      // `text`: the function's name; `items`: the arguments
+        Index,     // `items`: the indexed value, then the index (`a[i]`)
     };
     Kind kind = Kind::Void;
     double number = 0.0;

@@ -1,6 +1,7 @@
 #include "ScriptInterpreter.h"
 
 #include <cctype>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "CADEntity.h"
 #include "CurveSvgWriter.h"
 #include "BrepElementIdAdministration.h"
+#include "BrepReferenceInterface.h"
 #include "IwBrep.h"
 #include "IwCurve.h"
 #include "IwEdge.h"
@@ -132,8 +134,27 @@ AllMemb ScriptInterpreter::Evaluate(const Expression& expression)
     }
     case Expression::Kind::Call:
         return Call(expression);
+    case Expression::Kind::Index:
+        return Element(Evaluate(expression.items[0]), Evaluate(expression.items[1]));
     }
     Fail("unknown expression");
+}
+
+AllMemb ScriptInterpreter::Element(const AllMemb& indexed, const AllMemb& index)
+{
+    Orvant::Members* value = indexed;
+    Orvant::ArrayMem* array = value != nullptr ? value->GetAsArray(true) : nullptr;
+    if (array == nullptr)
+        Fail("only an array can be indexed, not " + FormatValue(value));
+    Orvant::Members* position = index;
+    Orvant::Real* real = position != nullptr ? position->GetAsReal(true) : nullptr;
+    if (real == nullptr || real->GetDouble() != std::floor(real->GetDouble()))
+        Fail("an index must be a whole number, not " + FormatValue(position));
+    const double i = real->GetDouble();
+    if (i < 0 || i >= array->NofElements())
+        Fail("index " + FormatValue(position) + " out of range: the array has " +
+             std::to_string(array->NofElements()) + " elements");
+    return AllMemb(array->GetMember(static_cast<std::int32_t>(i)));
 }
 
 AllMemb ScriptInterpreter::Call(const Expression& call)
@@ -174,6 +195,16 @@ AllMemb ScriptInterpreter::CallRegistered(const Orvant::RegisteredFunction& func
     if (count < 0 && given > static_cast<std::size_t>(-static_cast<std::int64_t>(count)))
         Fail(name + " takes at most " + std::to_string(-static_cast<std::int64_t>(count)) + " arguments, " +
              std::to_string(given) + " given");
+    // The side bodies that the host's reference interface lends a call (the
+    // bisection workers measure them) are the host's to free once the call is over,
+    // also when it failed: the plug-in keeps none of them.
+    struct ReleaseSideBodies {
+        ~ReleaseSideBodies()
+        {
+            if (Orvant::BrepReferenceInterface* reference = Orvant::BrepReferenceInterface::GetInstance(false))
+                reference->ReleaseSideBreps();
+        }
+    } release;
     return Guarded(name, [&] { return function.dispatcher(nullptr, function.record->functionId, args); });
 }
 

@@ -38,6 +38,9 @@ private:
 
     Orvant::AllMemb Evaluate(const Expression& expression);
     Orvant::AllMemb Call(const Expression& call);
+    // Element `index` (a whole number from 0) of `indexed`, an array; a script error
+    // for any other value, an index that is no whole number or one out of range.
+    Orvant::AllMemb Element(const Orvant::AllMemb& indexed, const Orvant::AllMemb& index);
     Orvant::AllMemb CallRegistered(const Orvant::RegisteredFunction& function, const std::string& name, Arguments& args);
 
     // Runs `call`, a call into the plug-in, turning whatever it throws into a script

@@ -244,7 +244,25 @@ private:
         }
     }
 
+    // A primary expression followed by any number of indexes `[i]`.
     Expression ParseExpression(int depth)
+    {
+        Expression expression = ParsePrimary(depth);
+        while (Peek().kind == Token::Kind::OpenBracket) {
+            if (++depth > kMaxExpressionDepth)
+                Fail("expression nested too deeply");
+            Take();
+            Expression indexed;
+            indexed.kind = Expression::Kind::Index;
+            indexed.items.push_back(std::move(expression));
+            indexed.items.push_back(ParseExpression(depth + 1));
+            Expect(Token::Kind::CloseBracket, "\"]\" after the index");
+            expression = std::move(indexed);
+        }
+        return expression;
+    }
+
+    Expression ParsePrimary(int depth)
     {
         if (depth > kMaxExpressionDepth)
             Fail("expression nested too deeply");

@@ -100,7 +100,10 @@ public:
     // faces become one), and a vertex where just two edges of one curve meet (the two
     // edges become one). Open CASCADE's ShapeUpgrade_UnifySameDomain does the work;
     // seams, edges on the border of an open sheet and edges where three or more faces
-    // meet stay. `keepEdges` and `keepVertices`, when given, list elements that stay
+    // meet stay. A merge that would spoil the shape (a valid one becoming invalid, a
+    // closed shell open, or a tolerance growing past the kit's kMergeToleranceGrowth,
+    // as when the pieces of a rim cut by a seam would become one edge) is not made:
+    // then only faces are merged, or nothing (IW_SUCCESS, the B-rep as it was). `keepEdges` and `keepVertices`, when given, list elements that stay
     // in any case (null entries and elements of another B-rep are ignored).
     // When nothing is removable the B-rep is left as it is and every pointer into it
     // stays valid. Otherwise the B-rep is rebuilt in place: the IwBrep object and its

@@ -41,34 +41,52 @@ private:
 // Splits a B-rep along closed loops of its edges into a base body and a feature body
 // and closes each of them as its rebuild type says (Open CASCADE underneath).
 //
-// The split. The loop edges of a feature cut the B-rep's faces into two sides: the
-// feature side holds the faces reachable from the feature's face without crossing a
-// loop edge, the base side holds the rest. Every loop edge must have a face on each
-// side (so the loops separate the sides), and the loop edges must form closed loops
-// (at every vertex of them an even number of loop edge ends meet). Each connected set
-// of loop edges is one opening of both sides (a blind pocket or a boss: one opening
-// along its rim; a through hole: one opening at each end).
+// The split. The loop edges of a feature cut the faces of one connected shell of the
+// B-rep, the one of the feature's face, into two sides: the feature side holds the
+// faces reachable from the feature's face without crossing a loop edge, the base side
+// holds the other faces of that shell. Every loop edge must have a face on each side
+// (so the loops separate the sides), and the loop edges must form closed loops (at
+// every vertex of them an even number of loop edge ends meet). Each connected set of
+// loop edges is one opening of both sides (a blind pocket or a boss: one opening along
+// its rim; a through hole: one opening at each end). Every other piece of the B-rep
+// (the other solids of a part of several, loose shells and faces) goes whole into the
+// base body.
 //
-// Closing a side (per opening), by rebuild type:
+// Closing a side, by rebuild type. A closed side needs the piece that the loops cut
+// to be one closed solid (IW_ERR_SIDE_NOT_CLOSABLE otherwise).
 // - IW_RB_NONE: not closed. The side is an open shell whose free boundary is the loop.
-// - IW_RB_PLANAR_CAP: a planar face bounded by the loop; fails (IW_ERR_LOOP_NOT_PLANAR)
-//   when the loop does not lie in one plane within the kit's planarity tolerance.
-// - IW_RB_EXTEND_SURFACE: the surface that surrounds the opening, that is the surface
-//   of the base-side faces along the loop, is extended across it. For the base side
-//   of a B-rep that is a solid this is Open CASCADE's defeaturing of the feature-side
-//   faces (BRepAlgoAPI_Defeaturing; a run that leaves a feature face in place or
-//   reports a warning counts as failed), which may extend several surrounding faces
-//   and merges the closure into them. Otherwise, and for the feature side, the
-//   closure is a face on the surrounding surface bounded by the loop; it needs the
-//   base-side faces along each loop to lie on one surface (IW_ERR_GENERIC otherwise).
+// - IW_RB_PLANAR_CAP: a planar face bounded by each loop, the same faces for both
+//   sides; fails (IW_ERR_LOOP_NOT_PLANAR) when a loop does not lie in one plane within
+//   the kit's planarity tolerance.
+// - IW_RB_EXTEND_SURFACE: the surfaces of the base-side faces along the loop are
+//   extended across the opening, also several of them, periodic ones crossed by their
+//   seam and curved ones. The base side comes first: Open CASCADE's defeaturing of the
+//   feature-side faces (BRepAlgoAPI_Defeaturing; a run that leaves a feature face in
+//   place or warns counts as failed), which merges the closure into the extended
+//   faces, or where that fails a face on the one surface that the base-side faces
+//   along each loop share (IW_ERR_SIDE_NOT_CLOSABLE when they share none). The feature
+//   side is derived from the closed base by a Boolean, so that the two fit by
+//   construction: for a pocket or hole the closed base less the input, for a boss the
+//   input less the closed base; its closing faces are the closed base's faces that
+//   the Boolean keeps. A derived feature that is not one solid, or that holds a face
+//   of the base side (a closure that strayed from the loop), does not fit.
 // - IW_RB_FROM_OTHER_BREP: the closing faces of the other side (made by the other
 //   side's type, IW_RB_PLANAR_CAP or IW_RB_EXTEND_SURFACE, as faces of their own even
-//   where the other side merged them), reversed. Fails (IW_ERR_BAD_ARGUMENT) when the
-//   other side's type is IW_RB_NONE or IW_RB_FROM_OTHER_BREP: there is nothing to take.
-// A closed side becomes a solid oriented outward (positive volume), so a pocket's
-// feature body is the pocket's volume and base volume - feature volume = volume of
-// the input; a boss's gives base volume + feature volume = volume of the input. Every
-// result is checked with Open CASCADE's shape analyzer; an invalid one fails the run.
+//   where the other side merged them), reversed; for a base taking an extended
+//   feature's closure that is the input joined with the feature (a pocket) or less it
+//   (a boss). Fails (IW_ERR_BAD_ARGUMENT) when the other side's type is IW_RB_NONE or
+//   IW_RB_FROM_OTHER_BREP: there is nothing to take.
+// A closed side becomes a solid oriented outward (positive volume).
+//
+// The fit. Every success is checked before it is answered: both bodies valid for Open
+// CASCADE's analyzer, closed sides one closed solid each, and the two sides (a side
+// left open is checked through its closed twin of the other side's type) fit the cut
+// solid: for a pocket or hole V(base) - V(feature) = V(input) with the feature inside
+// the base and outside the input, for a boss V(base) + V(feature) = V(input) with the
+// feature inside the input and outside the base (volumes to 1e-6 of the input's,
+// overlaps by Boolean common to 1e-4 of the feature's; the kit's tolerances). A pair of
+// types whose closures do not fit (a planar cap against a curved extension) answers
+// IW_ERR_BODIES_DO_NOT_FIT, never a wrong pair of bodies.
 //
 // Results. DoDefeature never changes the B-rep: it works on a deep copy of its
 // geometry. Both result bodies are new B-reps allocated in the executive's context
@@ -105,7 +123,11 @@ public:
     // IW_ERR_BAD_ARGUMENT (no feature registered; an impossible pair of types),
     // IW_ERR_LOOP_NOT_SEPARATING (a loop edge without a face on both sides),
     // IW_ERR_LOOP_NOT_PLANAR (a planar cap on a loop that is not planar),
-    // IW_ERR_GENERIC (Open CASCADE could not build or validate a side).
+    // IW_ERR_SIDE_NOT_CLOSABLE (no closure of the asked type: the cut piece is no
+    // closed solid, or its surfaces could not be extended across the opening),
+    // IW_ERR_RESULT_INVALID (a body fails the analyzer, or a closed side is open),
+    // IW_ERR_BODIES_DO_NOT_FIT (the two bodies do not fit the input, see above),
+    // IW_ERR_KERNEL_FAILURE (an Open CASCADE algorithm failed or raised).
     IwStatus DoDefeature(IwBrep*& result, IwTA<IwBrep*>& featureBodies);
 
     // Brings the executive back to its state after construction: the registered

@@ -22,6 +22,19 @@ constexpr IwStatus IW_ERR_POINTS_SCATTERED = 1021;
 constexpr IwStatus IW_ERR_LOOP_NOT_SEPARATING = 1040;
 // A loop that a planar face must close does not lie in one plane.
 constexpr IwStatus IW_ERR_LOOP_NOT_PLANAR = 1041;
+// A side of a split cannot be closed as its rebuild type asks: the piece that the
+// loops cut is no closed solid, or no closure of that type was found
+// (IwFeatureExecutive).
+constexpr IwStatus IW_ERR_SIDE_NOT_CLOSABLE = 1042;
+// A body built by an operation fails Open CASCADE's validity check, or a side that
+// should be closed is not (IwFeatureExecutive).
+constexpr IwStatus IW_ERR_RESULT_INVALID = 1043;
+// The base and feature bodies of a split are each sound but do not fit together
+// with the input: their volumes do not add up to it, or they overlap where they
+// must not (IwFeatureExecutive).
+constexpr IwStatus IW_ERR_BODIES_DO_NOT_FIT = 1044;
+// An Open CASCADE algorithm reported an error or raised an exception.
+constexpr IwStatus IW_ERR_KERNEL_FAILURE = 1045;
 // Memory could not be allocated.
 constexpr IwStatus IW_ERR_OUT_OF_MEMORY = 1030;
 

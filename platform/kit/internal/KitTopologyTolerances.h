@@ -12,10 +12,6 @@ constexpr double kMeshAngularDeflection = 0.5;
 // Open CASCADE's confusion distance (1e-7); it is refused as a bad argument.
 constexpr double kMinMeshDeflection = 1e-7;
 
-}  // namespace kit
-
-namespace kit {
-
 // A surface normal dS/du x dS/dv shorter than this fraction of the square of the
 // longer derivative counts as undefined: below it the direction is rounding noise
 // (parallel derivatives, or one that vanishes at a pole or a collapsed patch edge),
@@ -59,5 +55,25 @@ constexpr double kReadSecondsPerMegabyte = 5.0;
 // whose shadow memory leaves no room for an address-space limit.
 constexpr double kReadMemoryBudgetBytes = 4.0 * 1024 * 1024 * 1024;
 constexpr double kReadMemoryPerFileByte = 64.0;
+
+// Relative accuracy to which the feature executive integrates volumes: the plain
+// integration is off by about 1e-3 on curved faces, far above the fit tolerance.
+constexpr double kSplitVolumeAccuracy = 1e-9;
+
+// Base and feature bodies of a split fit the input when their volumes add up to the
+// input's within this fraction of the input's volume: exact closures stay within the
+// integration's accuracy, a closure that strays beyond the loop is far off.
+constexpr double kSplitVolumeFit = 1e-6;
+
+// The overlaps of a split (the feature with the base and with the input, by Boolean
+// common) must be all or nothing of the feature's volume within this fraction of it:
+// Booleans of solids that share faces leave slivers far below it.
+constexpr double kSplitOverlapFit = 1e-4;
+
+// Merging edges and faces of one curve or surface may raise tolerances by this much
+// (model units) over the largest of the input: exact merges stay far below it, a
+// merged edge that no longer follows its faces (tolerance as large as the feature)
+// far above.
+constexpr double kMergeToleranceGrowth = 1e-4;
 
 }  // namespace kit

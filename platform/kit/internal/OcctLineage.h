@@ -28,16 +28,25 @@ public:
     // Records that `shape` is derived from `source`.
     void Add(const TopoDS_Shape& shape, const IwAObject* source);
 
+    // Adds the sources that `other` records (for shapes of both, the union).
+    void Merge(const OcctLineage& other);
+
     // One step: `images` answers the shapes that replace a tracked shape (empty: the
     // shape stays as it is); `removed` tells a shape that the step deleted.
     void Apply(const std::function<TopTools_ListOfShape(const TopoDS_Shape&)>& images,
                const std::function<bool(const TopoDS_Shape&)>& removed);
+    // A deep copy of `shape` (BRepBuilderAPI_Copy: geometry of its own), which the
+    // lineage follows: for shapes that Open CASCADE algorithms may change in place.
+    TopoDS_Shape CopyFollowing(const TopoDS_Shape& shape);
     // One step with an Open CASCADE history (a null history changes nothing).
     void Apply(const Handle(BRepTools_History)& history);
 
     // The elements that `shape` is derived from (compared as located shapes, the
     // orientation aside); empty when none.
     std::vector<const IwAObject*> SourcesOf(const TopoDS_Shape& shape) const;
+
+    // The shapes derived from `source`.
+    std::vector<TopoDS_Shape> ShapesFrom(const IwAObject* source) const;
 
     // Puts on every face, edge and vertex of `brep` the travelling attributes of the
     // elements its shape is derived from.

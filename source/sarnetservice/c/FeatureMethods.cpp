@@ -42,12 +42,13 @@ bool ReadElementId(Members* value, std::uint32_t& id)
 }
 
 // The element ids of the array's elements in order, leaving out elements that are
-// neither ids nor numbers; empty for an empty handle.
+// neither ids nor numbers. A handle without an array (the dispatcher wraps a loop
+// argument of another kind as an empty handle) raises the handle's "Uninitialized
+// MemberPTR" at its first access, as every other handler's array argument does: a
+// number or a string given as a loop is a script error, not an empty answer.
 std::vector<std::uint32_t> IdsToVector(const MemberPTR<ArrayMem>& ids)
 {
     std::vector<std::uint32_t> list;
-    if (ids.IsNull())
-        return list;
     for (std::int32_t i = 0; i < ids->NofElements(); ++i) {
         std::uint32_t id = 0;
         if (ReadElementId(ids->GetMember(i), id))
@@ -70,9 +71,6 @@ MemberPTR<ArrayMem> SarnetService::BisectAndRebuildZOKH(UnknownPTR<OVId> brep, c
     std::uint32_t faceId = 0;
     if (!featureFace.IsNull())
         ReadElementId(featureFace, faceId);
-    const MemberPTR<ArrayMem> loop = loopEdges;
-    if (loop.IsNull())
-        return empty;
     std::vector<std::uint32_t> edgeIds = IdsToVector(loopEdges);
     std::string baseText = rebuildBase->GetVal();
     std::string featureText = rebuildFeature->GetVal();
@@ -81,9 +79,6 @@ MemberPTR<ArrayMem> SarnetService::BisectAndRebuildZOKH(UnknownPTR<OVId> brep, c
 
 MemberPTR<ArrayMem> SarnetService::CreateBlindFeatureZOKH(UnknownPTR<OVId> brep, const MemberPTR<ArrayMem>& loopEdges)
 {
-    const MemberPTR<ArrayMem> empty = EmptyArray();
-    if (loopEdges.IsNull())
-        return empty;
     std::vector<std::uint32_t> edgeIds = IdsToVector(loopEdges);
     return DefeatureWorker::GetInstance().CreateBlindFeature(brep, edgeIds);
 }

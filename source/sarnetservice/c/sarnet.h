@@ -30,6 +30,8 @@ public:
     // DispatchServiceFunction.
     static void RegisterServiceFuncsImpl(const Registry& registry);
 
+    // The three bisection methods: a loop argument that holds no array raises the
+    // handle's "Uninitialized MemberPTR".
     // "ZOKH_BisectAndRebuild": [base B-rep id, feature B-rep id], or an empty array.
     static MemberPTR<ArrayMem> BisectAndRebuildZOKH(UnknownPTR<OVId> brep, const AllMemb& featureFace,
                                                     const MemberPTR<ArrayMem>& loopEdges,

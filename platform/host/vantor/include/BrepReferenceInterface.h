@@ -39,7 +39,9 @@ public:
     // other side of the same split (same entity unchanged, groups, face and type)
     // does not invalidate the body answered first, and asking again answers the same
     // body. A body stays valid until a call asks for another split, until
-    // ReleaseSideBreps, or until the module that made it is unloaded.
+    // ReleaseSideBreps, or until the module that made it is unloaded. The runner
+    // calls ReleaseSideBreps when a script function returns, so that the bodies lent
+    // to one call do not outlive it.
     IwBrep* GetSideBrep(const std::vector<std::vector<std::uint32_t>>& edgeIdGroups, std::uint32_t faceId,
                         std::int32_t rebuildType, bool farSide);
 
