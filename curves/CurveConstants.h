@@ -2,6 +2,8 @@
 // Named constants of the curve approximation (line-and-arc conversion and small
 // fillet removal). Lengths are in model units, angles in degrees unless the name
 // says otherwise. Each value carries the reason for it.
+#include "IwConstants.h"
+#include "IwStatus.h"
 
 namespace Orvant {
 
@@ -9,12 +11,10 @@ namespace Orvant {
 // Statuses
 // ---------------------------------------------------------------------------------
 
-// Success, the modelling kit's own success value; the algorithms answer it too.
-constexpr long kStatusSuccess = 1000;
-
-// A failure found by the algorithms themselves (the circle fit for a dimension other
-// than 2 or 3, a split asked of a curve that has no context to put its pieces in).
-constexpr long kStatusFailure = 1001;
+// Success and failure are the kit's kStatusSuccess and kStatusFailure (IwStatus.h);
+// kStatusFailure is a failure found by the algorithms themselves (the circle fit for a
+// dimension other than 2 or 3, a split asked of a curve that has no context to put
+// its pieces in).
 
 // Some point of an input curve is off the XY plane by more than the planarity epsilon.
 constexpr long kStatusNotInXYPlane = 13369345;  // 0xCC0001
@@ -58,7 +58,7 @@ constexpr double kMinArcHalfSweepSine = 0.001;
 constexpr double kMinArcSweepRadians = 0.0020000003333334;
 
 // Radians per degree, and degrees per radian as the circle fit uses it.
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr double kRadiansPerDegree = IW_PI / 180.0;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
 // Dimension of the curves the approximators make and of the points they fit: points

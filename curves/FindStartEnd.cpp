@@ -155,11 +155,11 @@ ContourEnd ProbeCurves(const IwLine* probe, const std::vector<IwCurve*>& input, 
             return ContourEnd();
         const IwVector3d tangent = UnitTangent(best.curve, best.curveParam);
         const double alpha = ccwAngle(tangent, back);
-        if (mode == kProbeLeftmostClean && !(alpha + kOneDegree < kTwoPi && alpha - kOneDegree > 0.0))
+        if (mode == kProbeLeftmostClean && !(alpha + kOneDegree < IW_TWO_PI && alpha - kOneDegree > 0.0))
             return ContourEnd();
         ContourEnd result;
-        result.regionOnRight = alpha < kPi;
-        if (best.curve != nullptr && std::fabs(alpha - kPi) < kTouchAngle) {
+        result.regionOnRight = alpha < IW_PI;
+        if (best.curve != nullptr && std::fabs(alpha - IW_PI) < kTouchAngle) {
             // A touch: the figure lies on the far side of the piece from the probe,
             // the side it bends to.
             IwVector3d g[3] = {IwVector3d(0, 0, 0), IwVector3d(0, 0, 0), IwVector3d(0, 0, 0)};
@@ -253,7 +253,7 @@ JunctionChoice ChooseAtVertex(const IwLine* probe, double lineParam, const std::
     std::vector<JunctionCandidate> lower;
     for (const JunctionCandidate& candidate : candidates) {
         const double alpha = ccwAngle(back, InwardUnitTangent(candidate.curve, candidate.param));
-        (alpha > kPi ? upper : lower).push_back(candidate);
+        (alpha > IW_PI ? upper : lower).push_back(candidate);
     }
     JunctionChoice choice;
     if (!upper.empty() && !lower.empty()) {
@@ -282,7 +282,7 @@ bool HullSideFlag(const IwCurve* curve, const std::vector<IwCurve*>& curves)
     const IwVector3d zero(0.0, 0.0, 0.0);
     IwVector3d start[2] = {zero, zero};
     curve->Evaluate(curve->GetNaturalInterval().GetMin(), 1, false, start, true);
-    return ccwAngle(start[1], inside - start[0]) >= kPi;
+    return ccwAngle(start[1], inside - start[0]) >= IW_PI;
 }
 
 }  // namespace tracer

@@ -1,6 +1,8 @@
 #pragma once
 // Named constants of the planar outer-contour tracer. Lengths are in model units,
-// parameters in the units of the curve they belong to, angles in radians.
+// parameters in the units of the curve they belong to, angles in radians (pi is the
+// kit's IW_PI).
+#include "IwConstants.h"
 
 namespace Orvant {
 namespace tracer {
@@ -34,9 +36,6 @@ constexpr double kOneDegree = 0.017453292519943295;
 // touching points to about 1e-9 in angle, so the side of the tangent is noise
 // there and the side the piece bends to tells where the figure lies.
 constexpr double kTouchAngle = 1e-6;
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 
 // Half the length of an unbounded probe: the largest single-precision value divided
 // by 100, beyond any model and still exact in single precision.

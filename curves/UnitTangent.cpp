@@ -12,7 +12,7 @@ double ccwAngle(const IwVector3d& u, const IwVector3d& v)
 {
     double angle = std::atan2(u.x() * v.y() - u.y() * v.x(), u.x() * v.x() + u.y() * v.y());
     if (angle < 0.0)
-        angle += kTwoPi;
+        angle += IW_TWO_PI;
     return angle;
 }
 

@@ -8,11 +8,8 @@
 
 namespace Orvant {
 
-// Success and failure of the bisection's own status-returning steps, in the kit's
-// convention: the kit's success value, so that kit statuses passed through read
-// alike, and the kit's generic failure for a rebuild that the program finds failed.
-constexpr long kBisectionStatusSuccess = IW_SUCCESS;  // 1000
-constexpr long kBisectionStatusFailure = 1001;
+// The bisection's own steps answer the kit's kStatusSuccess and kStatusFailure
+// (IwStatus.h); kStatusFailure is a rebuild that the program finds failed.
 
 // Extraction mode that first splits without rebuild and then lets the subtractive
 // generator choose the rebuild types; the workers always pass it.
@@ -58,6 +55,5 @@ constexpr double kBaseFaceDegenerateNormalSquared = 1e-24;
 // Two base faces count as parallel below this angle between their normals
 // (1e-4 degree, in radians); opposite normals count as parallel.
 constexpr double kBaseFaceParallelAngle = 1.7453292519943296e-06;
-constexpr double kBisectionPi = 3.14159265358979323846;
 
 }  // namespace Orvant

@@ -15,12 +15,12 @@
 namespace Orvant {
 namespace {
 
-constexpr BisectionOutcome kRefusedOutcome{{nullptr, static_cast<std::int32_t>(kBisectionStatusFailure)},
-                                           {nullptr, static_cast<std::int32_t>(kBisectionStatusFailure)}};
+constexpr BisectionOutcome kRefusedOutcome{{nullptr, static_cast<std::int32_t>(kStatusFailure)},
+                                           {nullptr, static_cast<std::int32_t>(kStatusFailure)}};
 
 bool Succeeded(const SideResult& side)
 {
-    return side.status == kBisectionStatusSuccess;
+    return side.status == kStatusSuccess;
 }
 
 // Clean-up of one result body: edges and vertices that carry no shape go, and a side
@@ -28,10 +28,10 @@ bool Succeeded(const SideResult& side)
 std::int32_t FinishSide(IwBrep* body, IwRebuildBrepType type)
 {
     auto status = static_cast<std::int32_t>(body->RemoveTopologicalEdgesAndVertices(nullptr, nullptr));
-    if (status == kBisectionStatusSuccess && type != IW_RB_NONE &&
+    if (status == kStatusSuccess && type != IW_RB_NONE &&
         Utilities::MakeManifoldBrep(body, false, Grundklasse::m_HealingOps, Grundklasse::m_ManifoldFlags, nullptr) ==
             0)
-        status = static_cast<std::int32_t>(kBisectionStatusFailure);
+        status = static_cast<std::int32_t>(kStatusFailure);
     return status;
 }
 
@@ -434,12 +434,12 @@ BisectionOutcome BisectionExecutor::ExecuteDefeature(IwBrep* copy, IwFace* face,
     executive.AddFeature(face, loop, baseType, featureType);
     IwBrep* result = nullptr;
     IwTA<IwBrep*> featureBodies;
-    if (executive.DoDefeature(result, featureBodies) != kBisectionStatusSuccess) {
+    if (executive.DoDefeature(result, featureBodies) != kStatusSuccess) {
         executive.RestoreFeatures();
         return kRefusedOutcome;
     }
-    BisectionOutcome outcome{{nullptr, static_cast<std::int32_t>(kBisectionStatusSuccess)},
-                             {nullptr, static_cast<std::int32_t>(kBisectionStatusSuccess)}};
+    BisectionOutcome outcome{{nullptr, static_cast<std::int32_t>(kStatusSuccess)},
+                             {nullptr, static_cast<std::int32_t>(kStatusSuccess)}};
     if (featureBodies.GetSize() > 0 && featureBodies[0] != nullptr) {
         outcome.feature.brep = featureBodies[0];
         outcome.feature.status = FinishSide(featureBodies[0], featureType);

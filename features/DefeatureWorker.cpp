@@ -207,7 +207,7 @@ double getBrepFacesArea(IwBrep* brep, double tolerance)
         if (surface == nullptr)
             continue;
         double area = 0.0;
-        if (surface->Area(surface->GetNaturalUVDomain(), tolerance, area) == kBisectionStatusSuccess)
+        if (surface->Area(surface->GetNaturalUVDomain(), tolerance, area) == kStatusSuccess)
             sum += area;
     }
     return sum;

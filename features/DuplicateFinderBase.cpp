@@ -14,9 +14,9 @@ namespace {
 // wrapped and is answered as it is (the finder never makes one from finite input).
 double WrapToPi(double angle) {
     if (!std::isfinite(angle)) return angle;
-    if (std::fabs(angle) > kDuplicateWrapStepLimit) angle = std::remainder(angle, kDuplicateTwoPi);
-    while (angle > kDuplicatePi) angle -= kDuplicateTwoPi;
-    while (angle < -kDuplicatePi) angle += kDuplicateTwoPi;
+    if (std::fabs(angle) > kDuplicateWrapStepLimit) angle = std::remainder(angle, IW_TWO_PI);
+    while (angle > IW_PI) angle -= IW_TWO_PI;
+    while (angle < -IW_PI) angle += IW_TWO_PI;
     return angle;
 }
 

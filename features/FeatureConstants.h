@@ -1,15 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "IwConstants.h"
+
 // Named constants of the B-rep feature tools. Each carries the reason for its value.
 
 // ---------------------------------------------------------------------------------
 // Revolve duplicate finder
 // ---------------------------------------------------------------------------------
 
-// pi and 2 pi in double precision; angles of the finder are radians.
-constexpr double kDuplicatePi = 3.14159265358979323846264338327950288;
-constexpr double kDuplicateTwoPi = 6.28318530717958647692528676655900577;
+// Angles of the finder are radians; pi is the kit's IW_PI.
 
 // Start state of the union-find's root-choice generator: a fixed seed, so that the
 // same input yields the same classes and rotations on every run.
@@ -30,4 +30,4 @@ constexpr double kDuplicateAngleLimit = 1e100;
 // Beyond this magnitude an angle is reduced with one remainder operation before the
 // step-wise wrapping into [-pi, pi], which would otherwise take very many steps (or
 // never end, for an infinite value).
-constexpr double kDuplicateWrapStepLimit = 64.0 * kDuplicateTwoPi;
+constexpr double kDuplicateWrapStepLimit = 64.0 * IW_TWO_PI;

@@ -5,9 +5,8 @@
 #include "IwContext.h"
 #include "IwStatus.h"
 
-// Success of the hole tools: the kit's own success value, so that a kit status
-// passed through and a status of ours read alike.
-constexpr long kStatusSuccess = IW_SUCCESS;  // 1000
+// Success of the hole tools is the kit's kStatusSuccess (IwStatus.h), so that a kit
+// status passed through and a status of ours read alike.
 
 // RemoveHole: the loop on the far side of a boundary edge use is the outer loop of
 // its face, so deleting it would delete that face's outer boundary instead of closing

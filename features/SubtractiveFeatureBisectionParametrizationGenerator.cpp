@@ -6,6 +6,7 @@
 #include "BisectionConstants.h"
 #include "GraphElementDescriptors.h"
 #include "IwBrep.h"
+#include "IwConstants.h"
 #include "IwCurve.h"
 #include "IwEdge.h"
 #include "IwExtent.h"
@@ -201,8 +202,8 @@ bool CheckBaseFaceAngles(const std::vector<IwEdge*>& mappedLoop)
             return false;
         double angle = 0.0;
         reference.AngleBetween(normal, angle);
-        if (angle > kBisectionPi / 2.0)
-            angle = kBisectionPi - angle;
+        if (angle > IW_PI / 2.0)
+            angle = IW_PI - angle;
         if (angle >= kBaseFaceParallelAngle)
             return false;
     }

@@ -166,13 +166,13 @@ Result Convert(const Chain& chain, int repetitions) {
             original.Add(copy);
         }
         const auto start = std::chrono::steady_clock::now();
-        long status = Orvant::kStatusSuccess;
+        long status = kStatusSuccess;
         {
             Orvant::SmallFilletRemover remover(context, kTolerance);
             remover.SetEpsilon(kTolerance / 10.0);
             status = remover.Run(input.curves, filleted.curves, chain.closed);
         }
-        if (status == Orvant::kStatusSuccess) {
+        if (status == kStatusSuccess) {
             Orvant::CircularArcsApproximator approximator(context, kTolerance);
             approximator.SetEpsilon(kTolerance / 10.0);
             status = approximator.Run(filleted.curves, output.curves, chain.closed);
@@ -213,10 +213,10 @@ int main(int argc, char** argv) {
     bool allSucceeded = true;
     for (const Chain& chain : Corpus()) {
         const Result r = Convert(chain, repetitions);
-        allSucceeded = allSucceeded && r.status == Orvant::kStatusSuccess;
+        allSucceeded = allSucceeded && r.status == kStatusSuccess;
         std::printf("%-48s %6d %6d %6d %5d %5d %9.4f %9.4f %9.2f%s\n", chain.name.c_str(), r.inputCurves,
                     r.afterFillets, r.lines, r.arcs, r.others, r.deviation, r.arcPassDeviation, r.seconds * 1e3,
-                    r.status == Orvant::kStatusSuccess ? "" : "  FAILED");
+                    r.status == kStatusSuccess ? "" : "  FAILED");
         total.inputCurves += r.inputCurves;
         total.afterFillets += r.afterFillets;
         total.lines += r.lines;

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "IwConstants.h"
 #include "IwBSplineCurve.h"
 #include "BSplineNearestPoint.h"
 #include "IwBSplineCurveAccess.h"
@@ -17,8 +18,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegreesPerRadian = 180.0 / kPi;
+constexpr double kDegreesPerRadian = 180.0 / IW_PI;
 
 IwVector3d ToIw(const gp_Pnt& p) { return IwVector3d(p.X(), p.Y(), p.Z()); }
 
@@ -261,16 +261,16 @@ bool IwBSplineCurve::IsArc(ULONG samplesPerSpan, double tolerance, IwAxis2Placem
             const double angle = std::atan2(py, px);
             if (!first) {
                 double step = angle - previous;
-                while (step > kPi) step -= 2.0 * kPi;
-                while (step <= -kPi) step += 2.0 * kPi;
+                while (step > IW_PI) step -= 2.0 * IW_PI;
+                while (step <= -IW_PI) step += 2.0 * IW_PI;
                 if (step < -slack) return false;
                 sweep += step;
             }
             previous = angle;
             first = false;
         }
-        if (!(sweep > 0.0) || sweep > 2.0 * kPi + slack) return false;
-        sweep = std::min(sweep, 2.0 * kPi);
+        if (!(sweep > 0.0) || sweep > 2.0 * IW_PI + slack) return false;
+        sweep = std::min(sweep, 2.0 * IW_PI);
         IwAxis2Placement frame;
         if (frame.SetCanonical(centre, x, y) != IW_SUCCESS) return false;
         placement = frame;
@@ -399,7 +399,7 @@ IwStatus IwBSplineCurve::Tessellate(const IwExtent1d& interval, double chordTole
         const double b = range.GetMax();
         // Without an angle limit only the chord deflection decides; Open CASCADE
         // needs some angle, so give it one that never binds before the chord does.
-        const double angular = angleTolerance > 0.0 ? angleTolerance : kPi;
+        const double angular = angleTolerance > 0.0 ? angleTolerance : IW_PI;
         GeomAdaptor_Curve adaptor(c, a, b);
         GCPnts_TangentialDeflection td(adaptor, a, b, angular, chordTolerance,
                                        static_cast<int>(std::max<ULONG>(minPoints, 2)),

@@ -7,14 +7,13 @@
 
 #include "BSplineNearestPoint.h"
 #include "IwBSplineCurveAccess.h"
+#include "IwConstants.h"
 #include "KitTolerances.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kRadiansPerDegree = kPi / 180.0;
-constexpr double kDegreesPerRadian = 180.0 / kPi;
+constexpr double kRadiansPerDegree = IW_PI / 180.0;
+constexpr double kDegreesPerRadian = 180.0 / IW_PI;
 
 }  // namespace
 
@@ -35,9 +34,9 @@ bool IwCircle::Build(const IwAxis2Placement& placement, double startRadians, dou
     if (!std::isfinite(radius) || !(radius > 0.0)) return false;
     if (!std::isfinite(startRadians) || !std::isfinite(endRadians)) return false;
     double sweep = endRadians - startRadians;
-    if (!(sweep > 0.0) || sweep > kTwoPi * (1.0 + kit::kRelativeSweepSlack)) return false;
-    const bool full = sweep >= kTwoPi * (1.0 - kit::kRelativeSweepSlack);
-    if (full) sweep = kTwoPi;
+    if (!(sweep > 0.0) || sweep > IW_TWO_PI * (1.0 + kit::kRelativeSweepSlack)) return false;
+    const bool full = sweep >= IW_TWO_PI * (1.0 - kit::kRelativeSweepSlack);
+    if (full) sweep = IW_TWO_PI;
     const IwVector3d& c = placement.GetOrigin();
     const IwVector3d& x = placement.GetXAxis();
     const IwVector3d& y = placement.GetYAxis();
@@ -88,7 +87,7 @@ double IwCircle::AngleAt(double t) const {
     const double a = m_startDegrees * kRadiansPerDegree;
     const double b = m_endDegrees * kRadiansPerDegree;
     const double hint = a + (t - natural.GetMin()) / natural.GetLength() * (b - a);
-    const double angle = phi + kTwoPi * std::round((hint - phi) / kTwoPi);
+    const double angle = phi + IW_TWO_PI * std::round((hint - phi) / IW_TWO_PI);
     return std::min(std::max(angle, a), b);
 }
 
@@ -209,7 +208,7 @@ IwStatus IwCircle::DropPoint(const IwExtent1d& interval, const IwVector3d& point
         }
         if (std::hypot(local.x(), local.y()) > 0.0) {
             double own = std::atan2(local.y(), local.x());
-            own += kTwoPi * std::ceil((a - own) / kTwoPi);
+            own += IW_TWO_PI * std::ceil((a - own) / IW_TWO_PI);
             if (own <= b && (point - arcPoint(own)).Length() < best) angle = own;
         }
         double t = angle == a ? range.GetMin() : range.GetMax();

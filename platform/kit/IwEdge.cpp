@@ -10,6 +10,7 @@
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 
+#include "IwConstants.h"
 #include "IwBrep.h"
 #include "IwCurve.h"
 #include "IwEdgeuse.h"
@@ -37,8 +38,6 @@ IwStatus IwEdge::GetFaces(IwTA<IwFace*>& faces, IwTA<IwEdgeuse*>* edgeuses) cons
 }
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 // The direction from the edge into the face of `use` at the edge's parameter `t`,
 // or a null vector where it cannot be found: the face's outward normal crossed with
@@ -93,12 +92,12 @@ IwStatus IwEdge::GetFacesOrdered(IwTA<IwFace*>& faces) const {
         const gp_Vec& d0 = into[reference];
         const bool measurable = tangent.Magnitude() > 0.0 && d0.Magnitude() > 0.0;
         for (size_t i = 0; i < m_edgeuses.size(); ++i) {
-            double angle = kTwoPi + static_cast<double>(i);  // after every measured angle
+            double angle = IW_TWO_PI + static_cast<double>(i);  // after every measured angle
             if (i == reference) {
                 angle = -1.0;
             } else if (measurable && into[i].Magnitude() > 0.0) {
                 angle = std::atan2(d0.Crossed(into[i]).Dot(tangent) / tangent.Magnitude(), d0.Dot(into[i]));
-                if (angle < 0.0) angle += kTwoPi;
+                if (angle < 0.0) angle += IW_TWO_PI;
             }
             order.emplace_back(angle, i);
         }
@@ -106,7 +105,7 @@ IwStatus IwEdge::GetFacesOrdered(IwTA<IwFace*>& faces) const {
         order.clear();
         order.emplace_back(-1.0, reference);
         for (size_t i = 0; i < m_edgeuses.size(); ++i)
-            if (i != reference) order.emplace_back(kTwoPi + static_cast<double>(i), i);
+            if (i != reference) order.emplace_back(IW_TWO_PI + static_cast<double>(i), i);
     }
     std::stable_sort(order.begin(), order.end());
     for (const auto& entry : order) {

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "IwConstants.h"
+
 namespace {
 // Marker of a coordinate that was never set.
 constexpr double kUnset = std::numeric_limits<double>::lowest();
-constexpr double kTwoPi = 6.283185307179586476925286766559;
 }  // namespace
 
 IwVector3d::IwVector3d() : m_x(kUnset), m_y(kUnset), m_z(kUnset) {}
@@ -44,8 +45,8 @@ IwStatus IwVector3d::CCWAngleBetween(const IwVector3d& from, const IwVector3d& t
     const IwVector3d b = to - n * n.Dot(to);
     if (!(a.Length() > 0.0) || !(b.Length() > 0.0)) return IW_ERR_GENERIC;
     double t = std::atan2(n.Dot(a.Cross(b)), a.Dot(b));
-    if (t < 0.0) t += kTwoPi;
-    if (t >= kTwoPi) t = 0.0;
+    if (t < 0.0) t += IW_TWO_PI;
+    if (t >= IW_TWO_PI) t = 0.0;
     angle = t;
     return IW_SUCCESS;
 }

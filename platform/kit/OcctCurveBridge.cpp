@@ -14,14 +14,13 @@
 #include <cmath>
 #include <new>
 
+#include "IwConstants.h"
 #include "IwBSplineCurveAccess.h"
 #include "IwCircle.h"
 #include "IwLine.h"
 #include "KitTolerances.h"
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586476925286766559;
 
 IwVector3d ToIw(const gp_Pnt& p) { return IwVector3d(p.X(), p.Y(), p.Z()); }
 IwVector3d ToIw(const gp_Dir& d) { return IwVector3d(d.X(), d.Y(), d.Z()); }
@@ -97,13 +96,13 @@ IwCurve* IwCurveFromOcct(IwContext& context, const Handle(Geom_Curve)& curve, do
             return result;
         }
         if (Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(basis)) {
-            if (t1 - t0 > kTwoPi * (1.0 + kit::kRelativeKnotTolerance)) return nullptr;
+            if (t1 - t0 > IW_TWO_PI * (1.0 + kit::kRelativeKnotTolerance)) return nullptr;
             const gp_Ax2& position = circle->Position();
             IwAxis2Placement placement;
             if (placement.SetCanonical(ToIw(position.Location()), ToIw(position.XDirection()),
                                        ToIw(position.YDirection())) != IW_SUCCESS)
                 return nullptr;
-            return IwBSplineCurveAccess::NewCircle(context, placement, t0, std::min(t1, t0 + kTwoPi),
+            return IwBSplineCurveAccess::NewCircle(context, placement, t0, std::min(t1, t0 + IW_TWO_PI),
                                                    circle->Radius());
         }
         Handle(Geom_BSplineCurve) bspline = AsBSpline(basis, t0, t1);

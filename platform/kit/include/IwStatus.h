@@ -6,6 +6,11 @@ typedef long IwStatus;
 typedef unsigned long ULONG;
 
 constexpr IwStatus IW_SUCCESS = 1000;
+// The names the library's own algorithms give the success value and their own generic
+// failure (the same value as IW_ERR_GENERIC), so that a kit status passed through and
+// one of theirs read alike.
+constexpr long kStatusSuccess = IW_SUCCESS;
+constexpr long kStatusFailure = 1001;
 // Generic failure of a kit operation (bad input, degenerate geometry, a kernel error).
 constexpr IwStatus IW_ERR_GENERIC = 1001;
 // An argument was out of range or null.
