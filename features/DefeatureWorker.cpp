@@ -9,6 +9,7 @@
 #include "BrepElementIdAdministration.h"
 #include "BrepReferenceInterface.h"
 #include "CADEntity.h"
+#include "GetBrepFromId.h"
 #include "IwBrep.h"
 #include "IwEdge.h"
 #include "IwExtent.h"
@@ -39,13 +40,6 @@ constexpr RebuildTextRow kRebuildTexts[] = {
 MemberPTR<ArrayMem> EmptyArray()
 {
     return MemberPTR<ArrayMem>(new ArrayMem(""));
-}
-
-// The B-rep of the entity with `id`, or null.
-IwBrep* BrepOfEntity(const UnknownPTR<OVId>& id)
-{
-    const CADEntity* entity = CADEntity::GetFromId(id, true, true);
-    return entity != nullptr ? dynamic_cast<IwBrep*>(entity->GetKernelEntity()) : nullptr;
 }
 
 // Appends [base id, feature id] to `result`: each body becomes a new entity of the
@@ -122,8 +116,8 @@ MemberPTR<ArrayMem> DefeatureWorker::BisectAndRebuild(UnknownPTR<OVId>& brep, st
                                                       std::string& featureText)
 {
     const MemberPTR<ArrayMem> result = EmptyArray();
-    IwBrep* body = BrepOfEntity(brep);
-    if (body == nullptr)
+    IwBrep* body = nullptr;
+    if (!GetBrepFromId(brep, body, true))
         return result;
     const BrepElementIdAdministration& ids = BrepElementIdAdministration::GetInstance();
     auto* face = dynamic_cast<IwFace*>(ids.GetElement(faceId));
@@ -147,8 +141,8 @@ MemberPTR<ArrayMem> DefeatureWorker::BisectAndRebuild(UnknownPTR<OVId>& brep, st
 MemberPTR<ArrayMem> DefeatureWorker::CreateBlindFeature(UnknownPTR<OVId>& brep, std::vector<std::uint32_t>& edgeIds)
 {
     const MemberPTR<ArrayMem> result = EmptyArray();
-    IwBrep* body = BrepOfEntity(brep);
-    if (body == nullptr)
+    IwBrep* body = nullptr;
+    if (!GetBrepFromId(brep, body, true))
         return result;
     const BrepElementIdAdministration& ids = BrepElementIdAdministration::GetInstance();
     std::vector<std::vector<std::uint32_t>> groups(1);
@@ -175,8 +169,8 @@ MemberPTR<ArrayMem> DefeatureWorker::CreateThroughFeature(UnknownPTR<OVId>& brep
                                                           std::vector<std::uint32_t>& loop2Ids)
 {
     const MemberPTR<ArrayMem> result = EmptyArray();
-    IwBrep* body = BrepOfEntity(brep);
-    if (body == nullptr)
+    IwBrep* body = nullptr;
+    if (!GetBrepFromId(brep, body, true))
         return result;
     const std::vector<std::vector<std::uint32_t>> groups = {loop1Ids, loop2Ids};
     const IwTA<IwEdge*> loop1 = getEdgesByIds(loop1Ids);

@@ -11,6 +11,7 @@
 #include "AId.h"
 #include "CADEntity.h"
 #include "DefeatureWorker.h"
+#include "GetBrepFromId.h"
 #include "IwBrep.h"
 #include "Members.h"
 #include "Real.h"
@@ -65,8 +66,8 @@ MemberPTR<ArrayMem> SarnetService::BisectAndRebuildZOKH(UnknownPTR<OVId> brep, c
                                                         const MemberPTR<String>& rebuildFeature)
 {
     const MemberPTR<ArrayMem> empty = EmptyArray();
-    const CADEntity* entity = CADEntity::GetFromId(brep, true, true);
-    if (entity == nullptr || dynamic_cast<IwBrep*>(entity->GetKernelEntity()) == nullptr)
+    IwBrep* body = nullptr;
+    if (!GetBrepFromId(brep, body, true))
         return empty;
     std::uint32_t faceId = 0;
     if (!featureFace.IsNull())

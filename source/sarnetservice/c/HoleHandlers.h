@@ -6,6 +6,7 @@
 // platform's accessors and the typed handles raise passes through.
 #include "AllMemb.h"
 #include "ArrayMem.h"
+#include "GetBrepFromId.h"
 #include "IwTA.h"
 #include "MemberPTR.h"
 #include "OVId.h"
@@ -16,13 +17,7 @@ class IwFace;
 
 namespace Orvant {
 
-// True when `id` names a B-rep entity (entity type 1) whose kernel object is a kit
-// B-rep; `brep` is then that B-rep. False for an id that names no entity, an entity
-// of another type, and a B-rep entity without a usable kernel object (missing, or
-// not an IwBrep): the hole functions answer VOID for all of these rather than work
-// on nothing. `brep` is left as it was when the answer is false. `forWrite` tells the
-// platform that the caller may edit the B-rep in place.
-bool GetBrepFromId(const UnknownPTR<OVId>& id, IwBrep*& brep, bool forWrite);
+// GetBrepFromId (GetBrepFromId.h) turns entity ids into kit B-reps.
 
 // Appends to `faces`, in array order, the kit face that each element of `faceIds`
 // names. Each element is read as a number, rounded to the nearest integer (halves
