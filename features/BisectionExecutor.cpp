@@ -6,6 +6,7 @@
 #include "BisectionConstants.h"
 #include "BisectionParametrizationGeneratorFactory.h"
 #include "Grundklasse.h"
+#include "HealingSettings.h"
 #include "IwBrep.h"
 #include "IwEdge.h"
 #include "IwFace.h"
@@ -30,7 +31,7 @@ std::int32_t FinishSide(IwBrep* body, IwRebuildBrepType type)
     auto status = static_cast<std::int32_t>(body->RemoveTopologicalEdgesAndVertices(nullptr, nullptr));
     if (status == kStatusSuccess && type != IW_RB_NONE &&
         Utilities::MakeManifoldBrep(body, false, Grundklasse::m_HealingOps, Grundklasse::m_ManifoldFlags, nullptr) ==
-            0)
+            kManifoldRepairFailed)
         status = static_cast<std::int32_t>(kStatusFailure);
     return status;
 }

@@ -16,6 +16,7 @@
 #include "CADEntity.h"
 #include "CopyTransformedCurves.h"
 #include "CorbelixConstants.h"
+#include "CurveArrayOfEntity.h"
 #include "DeleteCurves.h"
 #include "Grundklasse.h"
 #include "IwAxis2Placement.h"
@@ -203,7 +204,7 @@ void CheckResolution(const MeasuredInput& input, double stepSize, double fitTole
 }
 
 // ---------------------------------------------------------------------------------
-// Entity input (step 4).
+// Entity input: each entity's mesh or curves fed to the calculator.
 
 enum class EntityInput {
     kNotRead,  // neither a B-rep nor a curve array
@@ -250,7 +251,7 @@ bool FeedEntities(const AllMemb& entities, RevolvedSolidCalculatorInterface* cal
 }
 
 // ---------------------------------------------------------------------------------
-// Profiles (step 6).
+// Profiles: the calculator's pieces turned into curves, holes on the axis filled.
 
 // The first gap along the axis larger than the gap tolerance.
 struct AxialGap {
@@ -296,9 +297,10 @@ std::unique_ptr<IwCurve> PieceCurve(double a, double b, const double (&r)[4])
     IwControlPoint controlPoints[4];
     for (int j = 0; j < 4; ++j)
         controlPoints[j] = N_CPtFromWxWyWz(a + (j * (b - a)) / 3, r[j], 0.0, kContourNoWeight);
-    static const double kBezierKnots[8] = {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0};
+    static const double kBezierKnots[kPieceCurveLastKnot + 1] = {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0};
     return std::unique_ptr<IwCurve>(
-        new (Utilities::m_globalContext) IwBSplineCurve(3, 3, 7, 3, controlPoints, kBezierKnots, nullptr));
+        new (Utilities::m_globalContext) IwBSplineCurve(kPieceCurveDimension, kPieceCurveLastControlPoint, kPieceCurveLastKnot,
+                                                        kPieceCurveDegree, controlPoints, kBezierKnots, nullptr));
 }
 
 // Turns the pieces of `profile` into curves appended to `curves`, with a joining line
@@ -342,7 +344,7 @@ bool BuildProfile(const CurveResult& profile, const std::vector<bool>& fillMarks
 // ---------------------------------------------------------------------------------
 // Results.
 
-// The one closed loop (step 8): the external profile from the axial start to the
+// The one closed loop: the external profile from the axial start to the
 // end, across at the end, the internal profile back, across at the start. Closing
 // segments only where the profiles' ends lie farther than tol apart.
 void MergeProfiles(const IwTA<IwCurve*>& external, const IwTA<IwCurve*>& internal, double tol,
@@ -489,16 +491,11 @@ bool AddEntityMeshToCalculator(UnknownPTR<OVId> entity, RevolvedSolidCalculatorI
 bool AddCurvesToCalculator(UnknownPTR<OVId> entity, RevolvedSolidCalculatorInterface* calculator,
                            double fitTolerance)
 {
-    const CADEntity* curveEntity = CADEntity::GetFromId(entity, false, true);
-    if (curveEntity == nullptr || curveEntity->GetEntityType() != AbstractCADEntity::TypeCurves)
-        SARNET_FAIL("Not a curves array");
-    const auto* curves = dynamic_cast<const IwTA<IwCurve*>*>(curveEntity->GetKernelEntity());
-    if (curves == nullptr)
-        SARNET_FAIL("Curves array is null");
+    const IwTA<IwCurve*>& curves = CurveArrayOfEntity(entity);
 
     bool fed = false;
-    for (ULONG i = 0; i < curves->GetSize(); ++i) {
-        const IwCurve* curve = (*curves)[i];
+    for (ULONG i = 0; i < curves.GetSize(); ++i) {
+        const IwCurve* curve = curves[i];
         if (curve == nullptr)
             SARNET_FAIL("null curve");
         IwVector3d start;

@@ -30,6 +30,12 @@ constexpr double kContourGapToleranceFactor = 10.0;
 // The fourth value of a piece's control points: the lowest finite double marks a
 // control point without weight (a plain cubic Bezier curve).
 constexpr double kContourNoWeight = std::numeric_limits<double>::lowest();
+// The kit curve of one profile piece: a cubic Bezier curve in space, four control
+// points (last index 3) over the eight knots 0, 0, 0, 0, 1, 1, 1, 1 (last index 7).
+constexpr ULONG kPieceCurveDimension = 3;
+constexpr ULONG kPieceCurveLastControlPoint = 3;
+constexpr ULONG kPieceCurveLastKnot = 7;
+constexpr short kPieceCurveDegree = 3;
 
 // Finest fit tolerance for input that reaches a distance M from the world origin (the
 // axis origin counted as well): M times this (2^-40, about 9.1e-13, some four
