@@ -307,6 +307,42 @@ TEST(RevolvedSolidCalculatorTest, ReusedCalculatorGivesTheResultsOfANewOne) {
   }
 }
 
+TEST(RevolvedSolidCalculatorTest, NewCalculatorTakesTheStorageOfADestroyedOneAndCalculatesAsANewOne) {
+  // A destroyed calculator leaves its storage to the next new one. Through a sequence of
+  // inputs (larger and smaller than the one before), a calculator made after the one before
+  // was destroyed gives bit for bit the results of one made while that storage is taken
+  // (which therefore starts from nothing), and it starts with no input and no results.
+  TriangleMesh stepped = MakeTube(0.0, 2.0, 0.5, 1.0, 64);
+  stepped.Append(MakeCylinder(2.0, 3.0, 1.5, 48));
+  const std::vector<std::pair<const char*, TriangleMesh>> inputs = {
+      {"larger stepped part", stepped},
+      {"small cylinder", MakeCylinder(-1.0, 1.0, 0.25, 6)},
+      {"tube", MakeTube(0.0, 2.0, 0.5, 1.0, 16)},
+      {"larger stepped part again", stepped},
+  };
+  auto previous = std::make_unique<RevolvedSolidCalculator>();
+  inputs.back().second.AddTo(*previous);
+  SetUpZAxis(*previous, 0.05, 0.001, 0.0005);
+  ASSERT_GT(Calculate(*previous).minProfile[0], 0.0);
+  for (const auto& [what, mesh] : inputs) {
+    previous.reset();
+    auto taking = std::make_unique<RevolvedSolidCalculator>();
+    EXPECT_GT(taking->GetPoints().capacity(), 0u) << what << ": the storage was not taken";
+    EXPECT_TRUE(taking->GetPoints().empty()) << what;
+    EXPECT_EQ(taking->GetPieceSet(), nullptr) << what;
+    RevolvedSolidCalculator fresh;
+    EXPECT_EQ(fresh.GetPoints().capacity(), 0u) << what;
+    for (RevolvedSolidCalculator* calculator : {taking.get(), &fresh}) {
+      mesh.AddTo(*calculator);
+      SetUpZAxis(*calculator, 0.05, 0.001, 0.0005);
+    }
+    const Calculated expected = Calculate(fresh);
+    ASSERT_GT(expected.minProfile[0], 0.0) << what;
+    ExpectSame(Calculate(*taking), expected, what);
+    previous = std::move(taking);
+  }
+}
+
 TEST(RevolvedSolidCalculatorTest, FailedCalculationBetweenSuccessesLeavesTheResults) {
   // Failures before the pieces (unset tolerance or step) and after them (a minimal step below
   // the resolution of the axial positions), each between two successful calculations: the
