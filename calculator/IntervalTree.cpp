@@ -31,7 +31,7 @@ CellRange CellsOfPiece(const HyperbolicPiece& piece, double a, double inv, std::
   // The smallest integer last >= first + 1 with hi <= last; hi beyond the level (or infinite)
   // ends at the level's last cell, NaN at first + 1.
   if (hi > static_cast<double>(last))
-    last = hi >= n ? cellCount : static_cast<std::int64_t>(std::ceil(hi));
+    last = hi >= n ? cellCount : CeilToInt(hi);  // first + 1 < hi < n <= 2^20 here
   last = std::min(last, cellCount);
   return CellRange{first, last};
 }
@@ -123,14 +123,20 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
   std::vector<Level>& levels = levels_;
   storedCount_ = 0;
   for (int l = 0; l <= L; ++l) levels[l].offsets.assign((std::size_t(1) << l) + 1, 0);
+  // The cell range of each piece, computed once for both passes (cells of a level number at
+  // most 2^20, so the bounds fit 32 bits; an empty range is kept as first = last).
+  std::vector<CellSpan>& spans = spans_;
+  spans.resize(pieces.size());
   std::size_t stored = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const int level = std::min<int>(natural[i], L);
     const CellRange range = CellsOfPiece(pieces[i], a, inv, std::int64_t(1) << level);
-    if (range.first >= range.last) continue;
+    const std::int64_t last = std::max(range.first, range.last);
+    spans[i] = CellSpan{static_cast<std::uint32_t>(std::min(range.first, last)),
+                        static_cast<std::uint32_t>(last)};
     std::uint32_t* counts = levels[level].offsets.data() + 1;
     for (std::int64_t c = range.first; c < range.last; ++c) counts[c] += 1;
-    stored += static_cast<std::size_t>(range.last - range.first);
+    stored += static_cast<std::size_t>(std::max<std::int64_t>(range.last - range.first, 0));
   }
   if (stored > UINT32_MAX) throw std::length_error("interval tree too large");
 
@@ -153,11 +159,11 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
   }
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const int level = std::min<int>(natural[i], L);
-    const CellRange range = CellsOfPiece(pieces[i], a, inv, std::int64_t(1) << level);
+    const CellSpan span = spans[i];
     const std::uint32_t* offsets = levels[level].offsets.data();
     double* data = levels[level].data.get();
     const HyperbolicPiece& piece = pieces[i];
-    for (std::int64_t c = range.first; c < range.last; ++c) {
+    for (std::uint32_t c = span.first; c < span.last; ++c) {
       const std::size_t begin = offsets[c];
       const std::size_t count = offsets[c + 1] - begin;
       double* base = data + 5 * begin;
