@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 #include "CalculatorConstants.h"
@@ -35,6 +36,18 @@ CellRange CellsOfPiece(const HyperbolicPiece& piece, double a, double inv, std::
   last = std::min(last, cellCount);
   return CellRange{first, last};
 }
+
+// 1 / (b - a), and for a domain of length 0 the infinity that the division would give (a
+// piece there is stored in the first cell of its level, as the cell ranges of infinite
+// and NaN scaled ends give), without dividing by zero.
+double ReciprocalSpan(double a, double b) {
+  const double span = b - a;
+  return span != 0.0 ? 1.0 / span : std::numeric_limits<double>::infinity();
+}
+
+// What 0.0 / 0.0 gives on this hardware (the default NaN, sign bit set, printed "-nan"):
+// the work increase of a tree without pieces, as the log line has always shown it.
+const double kZeroByZero = -std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -107,7 +120,7 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
     if (kTreeWorkIncrease * ideal >= work) {
       if (progress)
         TraceLog("Accepted [0..%d] levels with amount of work: %0.3lf  (increase = %0.3lf)\n", L,
-                 work, work / ideal);
+                 work, ideal != 0.0 ? work / ideal : kZeroByZero);
       break;
     }
     ++L;
@@ -117,7 +130,7 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
   // Distribution in two passes: count the copies per cell, then place them, in input order,
   // into each level's contiguous storage.
   const double a = domainStart;
-  const double inv = 1.0 / (domainEnd - domainStart);
+  const double inv = ReciprocalSpan(domainStart, domainEnd);
   const std::size_t levelCount = static_cast<std::size_t>(L) + 1;
   if (levels_.size() < levelCount) levels_.resize(levelCount);
   std::vector<Level>& levels = levels_;
@@ -207,7 +220,12 @@ __attribute__((target_clones("avx512f", "avx2", "default")))
 Point<double, 2>
 IntervalTree::Query(double x) const {
   Point<double, 2> result(kNoPieceRadiusSquared, 0.0);
-  double u = (x - domainStart) / (domainEnd - domainStart);
+  const double span = domainEnd - domainStart;
+  // A domain of length 0 answers from the first cell of every level: (x - a) / 0 is NaN or
+  // an infinity, which the cell index below clamps; the product gives the same without a
+  // division by zero.
+  double u = span != 0.0 ? (x - domainStart) / span
+                         : (x - domainStart) * std::numeric_limits<double>::infinity();
   for (int l = 0; l <= maxLevel; ++l) {
     const int lastCell = (1 << l) - 1;
     const int index = std::min(lastCell, std::max(TruncateToInt(u), 0));
