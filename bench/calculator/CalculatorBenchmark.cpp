@@ -422,7 +422,7 @@ void PrintSummary() {
                   f.floorNs > 0 ? (f.curvesNs - f.repeatPageFaults * faultUs * 1e3) / f.floorNs
                                 : 0.0);
     faults += line;
-    std::snprintf(line, sizeof(line), "| %s | %d | %.3f | %.2f | %.1f | %ld | %.2f | %.2f | %.1f |\n",
+    std::snprintf(line, sizeof(line), "| %s | %d | %.3f | %.2f | %.1f | %ld | %.3f | %.2f | %.1f |\n",
                   MeshName(size).c_str(), f.triangles, f.floorNs * 1e-6, f.newCurvesNs * 1e-6,
                   f.floorNs > 0 ? f.newCurvesNs / f.floorNs : 0.0, f.newPageFaults,
                   f.destroyNs * 1e-6, f.curvesNs * 1e-6,
