@@ -47,8 +47,8 @@ void InitGridAndProcessPieces(const HyperbolicPieceSet& set, double step, Profil
     double* rmin = grid.rmin.data();
     double* rmax = grid.rmax.data();
     for (const HyperbolicPiece& piece : set.pieces) {
-      const int first = std::max(TruncateToInt(std::ceil((piece.t0 - a) * inv)), 0);
-      const int last = std::min(TruncateToInt(std::floor((piece.t1 - a) * inv)), n - 1);
+      const int first = std::max(CeilToInt((piece.t0 - a) * inv), 0);
+      const int last = std::min(FloorToInt((piece.t1 - a) * inv), n - 1);
       for (int i = first; i <= last; ++i) {
         const double xs = static_cast<double>(i) * step + a;
         const double across = (xs - piece.x0) * piece.k;

@@ -20,20 +20,15 @@ constexpr int kTrianglesPerBlock = kPieceBatchSize / 3;
 
 struct TriangleEdges {
   EdgeKey keys[3];
-  std::uint64_t hashes[3];
 };
-
-void AddHashedEdgePiece(PieceConstructionContext& context, const EdgeKey& key, std::uint64_t hash) {
-  if (!context.edges.InsertHashed(key, hash)) return;
-  context.set.AddPiece(MakeSegmentPiece(context.points[key.a], context.points[key.b],
-                                        context.origin, context.direction, kPieceEpsilon));
-}
 
 }  // namespace
 
 void AddEdgePiece(PieceConstructionContext& context, int i, int j) {
   const EdgeKey key = MakeEdgeKey(i, j);
-  AddHashedEdgePiece(context, key, EdgeHash(key));
+  if (!context.edges.Insert(key)) return;
+  context.set.AddPiece(MakeSegmentPiece(context.points[key.a], context.points[key.b],
+                                        context.origin, context.direction, kPieceEpsilon));
 }
 
 void ConstructHyperbolicPieces(const std::vector<Point<double, 3>>& points,
@@ -72,16 +67,19 @@ void ConstructHyperbolicPieces(const std::vector<Point<double, 3>>& points,
     y[lane] = p[1];
     z[lane] = p[2];
   };
-  const auto addEdge = [&](const EdgeKey& key, std::uint64_t hash) {
-    if (!edges.InsertHashed(key, hash)) return false;
+  // The edge's ends go into the next lane whether it is new or not; only a new edge takes
+  // the lane (no branch on the answer). The batch has room: a block adds at most three edges
+  // per triangle and the last lane written is never beyond them.
+  const auto addEdge = [&](const EdgeKey& key) {
+    const bool added = edges.Insert(key);
     PieceBatch& batch = scratch->edges;
     load(batch.ax, batch.ay, batch.az, batch.count, key.a);
     load(batch.bx, batch.by, batch.bz, batch.count, key.b);
-    ++batch.count;
-    return true;
+    batch.count += added;
+    return added;
   };
 
-  // The edges of triangle t in the order (i0, i1), (i1, i2), (i2, i0), hashed and prefetched
+  // The edges of triangle t in the order (i0, i1), (i1, i2), (i2, i0), their slots prefetched
   // kEdgeLookahead triangles before they are inserted.
   TriangleEdges* ring = scratch->ring;
   const auto stage = [&](std::size_t t) {
@@ -89,8 +87,7 @@ void ConstructHyperbolicPieces(const std::vector<Point<double, 3>>& points,
     TriangleEdges& staged = ring[t % kEdgeLookahead];
     for (int e = 0; e < 3; ++e) {
       staged.keys[e] = MakeEdgeKey(triangle[e], triangle[e == 2 ? 0 : e + 1]);
-      staged.hashes[e] = EdgeHash(staged.keys[e]);
-      edges.Prefetch(staged.keys[e], staged.hashes[e]);
+      edges.Prefetch(staged.keys[e]);
     }
   };
   const std::size_t count = triangles.size();
@@ -114,7 +111,7 @@ void ConstructHyperbolicPieces(const std::vector<Point<double, 3>>& points,
       const TriangleEdges current = ring[t % kEdgeLookahead];
       if (t + kEdgeLookahead < count) stage(t + kEdgeLookahead);
       int added = 0;
-      for (int e = 0; e < 3; ++e) added += addEdge(current.keys[e], current.hashes[e]);
+      for (int e = 0; e < 3; ++e) added += addEdge(current.keys[e]);
       scratch->newEdges[j] = added;
     }
     MakeSegmentPieces(scratch->edges, origin, direction, kPieceEpsilon, scratch->edgePieces);
@@ -132,8 +129,7 @@ void ConstructHyperbolicPieces(const std::vector<Point<double, 3>>& points,
     const std::size_t last = std::min<std::size_t>(segments.size(), first + kPieceBatchSize);
     scratch->edges.count = 0;
     for (std::size_t i = first; i < last; ++i) {
-      const EdgeKey key = MakeEdgeKey(segments[i].first, segments[i].second);
-      addEdge(key, EdgeHash(key));
+      addEdge(MakeEdgeKey(segments[i].first, segments[i].second));
     }
     MakeSegmentPieces(scratch->edges, origin, direction, kPieceEpsilon, scratch->edgePieces);
     for (int e = 0; e < scratch->edges.count; ++e) set.AddPiece(scratch->edgePieces.Piece(e));

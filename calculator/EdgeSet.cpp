@@ -17,6 +17,7 @@ void EdgeSet::Clear(std::size_t bucketHint, std::size_t pointCount) {
   while (slots < share) slots <<= 1;
   tables_.resize(tableCount);
   for (Table& table : tables_) {
+    table.scattered = false;
     Allocate(table, slots);
     table.size = 0;
   }
@@ -30,6 +31,7 @@ void EdgeSet::Allocate(Table& table, std::size_t slots) {
   int bits = 0;
   while ((std::size_t(1) << bits) < slots) ++bits;
   table.shift = 64 - bits;
+  table.spread = !table.scattered && bits > kIndexRangeBits ? bits - kIndexRangeBits : 0;
   table.growAt = slots / 4 * 3;
 }
 
@@ -44,7 +46,7 @@ bool EdgeSet::Contains(const EdgeKey& key) const {
   const std::uint64_t packed = Pack(key);
   if (packed == kEmptySlot) return hasEmptyPattern_;
   const Table& table = TableOf(key);
-  std::size_t slot = table.SlotOf(EdgeHash(key));
+  std::size_t slot = table.SlotOf(packed);
   for (;;) {
     const std::uint64_t held = table.slots[slot];
     if (held == packed) return true;
@@ -53,15 +55,20 @@ bool EdgeSet::Contains(const EdgeKey& key) const {
   }
 }
 
-void EdgeSet::Grow(Table& table) {
+void EdgeSet::Grow(Table& table) { Rehash(table, table.slots.size() * 2); }
+
+void EdgeSet::Scatter(Table& table) {
+  table.scattered = true;
+  Rehash(table, table.slots.size());
+}
+
+void EdgeSet::Rehash(Table& table, std::size_t slots) {
   std::vector<std::uint64_t> old;
   old.swap(table.slots);
-  Allocate(table, old.size() * 2);
+  Allocate(table, slots);
   for (const std::uint64_t packed : old) {
     if (packed == kEmptySlot) continue;
-    const EdgeKey key{static_cast<std::int32_t>(static_cast<std::uint32_t>(packed >> 32)),
-                      static_cast<std::int32_t>(static_cast<std::uint32_t>(packed))};
-    std::size_t slot = table.SlotOf(EdgeHash(key));
+    std::size_t slot = table.SlotOf(packed);
     while (table.slots[slot] != kEmptySlot) slot = (slot + 1) & table.mask;
     table.slots[slot] = packed;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 #include "CalculatorConstants.h"
@@ -31,10 +32,22 @@ CellRange CellsOfPiece(const HyperbolicPiece& piece, double a, double inv, std::
   // The smallest integer last >= first + 1 with hi <= last; hi beyond the level (or infinite)
   // ends at the level's last cell, NaN at first + 1.
   if (hi > static_cast<double>(last))
-    last = hi >= n ? cellCount : static_cast<std::int64_t>(std::ceil(hi));
+    last = hi >= n ? cellCount : CeilToInt(hi);  // first + 1 < hi < n <= 2^20 here
   last = std::min(last, cellCount);
   return CellRange{first, last};
 }
+
+// 1 / (b - a), and for a domain of length 0 the infinity that the division would give (a
+// piece there is stored in the first cell of its level, as the cell ranges of infinite
+// and NaN scaled ends give), without dividing by zero.
+double ReciprocalSpan(double a, double b) {
+  const double span = b - a;
+  return span != 0.0 ? 1.0 / span : std::numeric_limits<double>::infinity();
+}
+
+// What 0.0 / 0.0 gives on this hardware (the default NaN, sign bit set, printed "-nan"):
+// the work increase of a tree without pieces, as the log line has always shown it.
+const double kZeroByZero = -std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -107,7 +120,7 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
     if (kTreeWorkIncrease * ideal >= work) {
       if (progress)
         TraceLog("Accepted [0..%d] levels with amount of work: %0.3lf  (increase = %0.3lf)\n", L,
-                 work, work / ideal);
+                 work, ideal != 0.0 ? work / ideal : kZeroByZero);
       break;
     }
     ++L;
@@ -117,20 +130,26 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
   // Distribution in two passes: count the copies per cell, then place them, in input order,
   // into each level's contiguous storage.
   const double a = domainStart;
-  const double inv = 1.0 / (domainEnd - domainStart);
+  const double inv = ReciprocalSpan(domainStart, domainEnd);
   const std::size_t levelCount = static_cast<std::size_t>(L) + 1;
   if (levels_.size() < levelCount) levels_.resize(levelCount);
   std::vector<Level>& levels = levels_;
   storedCount_ = 0;
   for (int l = 0; l <= L; ++l) levels[l].offsets.assign((std::size_t(1) << l) + 1, 0);
+  // The cell range of each piece, computed once for both passes (cells of a level number at
+  // most 2^20, so the bounds fit 32 bits; an empty range is kept as first = last).
+  std::vector<CellSpan>& spans = spans_;
+  spans.resize(pieces.size());
   std::size_t stored = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const int level = std::min<int>(natural[i], L);
     const CellRange range = CellsOfPiece(pieces[i], a, inv, std::int64_t(1) << level);
-    if (range.first >= range.last) continue;
+    const std::int64_t last = std::max(range.first, range.last);
+    spans[i] = CellSpan{static_cast<std::uint32_t>(std::min(range.first, last)),
+                        static_cast<std::uint32_t>(last)};
     std::uint32_t* counts = levels[level].offsets.data() + 1;
     for (std::int64_t c = range.first; c < range.last; ++c) counts[c] += 1;
-    stored += static_cast<std::size_t>(range.last - range.first);
+    stored += static_cast<std::size_t>(std::max<std::int64_t>(range.last - range.first, 0));
   }
   if (stored > UINT32_MAX) throw std::length_error("interval tree too large");
 
@@ -153,11 +172,11 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
   }
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const int level = std::min<int>(natural[i], L);
-    const CellRange range = CellsOfPiece(pieces[i], a, inv, std::int64_t(1) << level);
+    const CellSpan span = spans[i];
     const std::uint32_t* offsets = levels[level].offsets.data();
     double* data = levels[level].data.get();
     const HyperbolicPiece& piece = pieces[i];
-    for (std::int64_t c = range.first; c < range.last; ++c) {
+    for (std::uint32_t c = span.first; c < span.last; ++c) {
       const std::size_t begin = offsets[c];
       const std::size_t count = offsets[c + 1] - begin;
       double* base = data + 5 * begin;
@@ -201,7 +220,12 @@ __attribute__((target_clones("avx512f", "avx2", "default")))
 Point<double, 2>
 IntervalTree::Query(double x) const {
   Point<double, 2> result(kNoPieceRadiusSquared, 0.0);
-  double u = (x - domainStart) / (domainEnd - domainStart);
+  const double span = domainEnd - domainStart;
+  // A domain of length 0 answers from the first cell of every level: (x - a) / 0 is NaN or
+  // an infinity, which the cell index below clamps; the product gives the same without a
+  // division by zero.
+  double u = span != 0.0 ? (x - domainStart) / span
+                         : (x - domainStart) * std::numeric_limits<double>::infinity();
   for (int l = 0; l <= maxLevel; ++l) {
     const int lastCell = (1 << l) - 1;
     const int index = std::min(lastCell, std::max(TruncateToInt(u), 0));

@@ -24,7 +24,20 @@ CALCULATOR_LANE V3 Cross3(V3 a, V3 b) {
   return V3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 CALCULATOR_LANE double Length3(V3 a) { return std::sqrt(Dot3(a, a)); }
-CALCULATOR_LANE V3 Normalized3(V3 a) { return Scale(a, 1.0 / std::sqrt(Dot3(a, a))); }
+// The quotient where the lane's result counts, and a division by one where it is thrown away
+// (`discarded`): a lane never divides by zero, and the lanes that count get the very bits of
+// the plain division.
+CALCULATOR_LANE double Quotient(double numerator, double denominator, bool discarded) {
+  return numerator / (discarded ? 1.0 : denominator);
+}
+CALCULATOR_LANE V3 DivideUnlessDiscarded(V3 a, double s, bool discarded) {
+  return Divide(a, discarded ? 1.0 : s);
+}
+// Normalized (Point's: times the reciprocal root) where the lane counts; the vector is zero at
+// most where the lane is discarded.
+CALCULATOR_LANE V3 NormalizedUnlessDiscarded(V3 a, bool discarded) {
+  return Scale(a, Quotient(1.0, std::sqrt(Dot3(a, a)), discarded));
+}
 CALCULATOR_LANE V3 Select(bool c, V3 a, V3 b) {
   return V3{c ? a.x : b.x, c ? a.y : b.y, c ? a.z : b.z};
 }
@@ -51,11 +64,11 @@ CALCULATOR_LANE LanePiece SegmentLane(V3 P1, V3 P2, V3 O, V3 D, double eps) {
   const double l = Length3(eAcross);
   const bool regular = !((eps >= l) | (eps >= piece.t1 - piece.t0));
   // Regular case.
-  const double s = Dot3(Sub(O, P1), eAcross) / Dot3(e, eAcross);
+  const double s = Quotient(Dot3(Sub(O, P1), eAcross), Dot3(e, eAcross), !regular);
   const V3 Q = Add(P1, Scale(e, s));
   const double x0 = Dot3(Sub(Q, O), D);
   const double d = Length3(Sub(Q, Add(O, Scale(D, x0))));
-  const double k = l / (piece.t1 - piece.t0);
+  const double k = Quotient(l, piece.t1 - piece.t0, !regular);
   // Flat case.
   const double flatX0 = (piece.t0 + piece.t1) * 0.5;
   const double d2 = Length3(Sub(P2, Add(O, Scale(D, s2))));
@@ -71,32 +84,34 @@ CALCULATOR_LANE bool TriangleLane(V3 A, V3 B, V3 C, V3 O, V3 D, double eps, Lane
   V3 n = Cross3(Sub(B, A), Sub(C, A));
   const double nLength = Length3(n);
   const bool degenerate = eps >= nLength;
-  n = Divide(n, nLength);
+  n = DivideUnlessDiscarded(n, nLength, degenerate);
   V3 m = Cross3(D, n);
   const double mLength = Length3(m);
   const bool perpendicular = eps > mLength;
-  m = Divide(m, mLength);
+  m = DivideUnlessDiscarded(m, mLength, perpendicular);
 
   // CutTriangleByPlane(A, B, C, O, m, eps): its normal equals n above.
   V3 L = Cross3(m, n);
   const double lLength = Length3(L);
   const bool parallel = eps > lLength;
-  L = Divide(L, lLength);
+  L = DivideUnlessDiscarded(L, lLength, parallel);
   const V3 w = Cross3(L, m);
-  const double s = Dot3(Sub(A, O), n) / Dot3(n, w);
+  // n.w is the length of m x n, zero at most where the triangle is thrown away.
+  const double s = Quotient(Dot3(Sub(A, O), n), Dot3(n, w), degenerate | perpendicular | parallel);
   const V3 X0 = Add(O, Scale(w, s));
-  const V3 eAB = Normalized3(Cross3(Sub(B, A), n));
-  const V3 eBC = Normalized3(Cross3(Sub(C, B), n));
-  const V3 eCA = Normalized3(Cross3(Sub(A, C), n));
+  // An edge of a triangle that is not degenerate is not zero.
+  const V3 eAB = NormalizedUnlessDiscarded(Cross3(Sub(B, A), n), degenerate);
+  const V3 eBC = NormalizedUnlessDiscarded(Cross3(Sub(C, B), n), degenerate);
+  const V3 eCA = NormalizedUnlessDiscarded(Cross3(Sub(A, C), n), degenerate);
 
   // Crossings with the three edge planes (IntersectLinePlane), the parallel ones skipped.
   const double den0 = Dot3(eAB, L), den1 = Dot3(eBC, L), den2 = Dot3(eCA, L);
   const bool ok0 = !(eps > std::abs(den0));
   const bool ok1 = !(eps > std::abs(den1));
   const bool ok2 = !(eps > std::abs(den2));
-  const double tau0 = Dot3(Sub(A, X0), eAB) / den0;
-  const double tau1 = Dot3(Sub(B, X0), eBC) / den1;
-  const double tau2 = Dot3(Sub(C, X0), eCA) / den2;
+  const double tau0 = Quotient(Dot3(Sub(A, X0), eAB), den0, !ok0);
+  const double tau1 = Quotient(Dot3(Sub(B, X0), eBC), den1, !ok1);
+  const double tau2 = Quotient(Dot3(Sub(C, X0), eCA), den2, !ok2);
   const bool three = ok0 & ok1 & ok2;
   const bool atLeastTwo = (ok0 & ok1) | (ok0 & ok2) | (ok1 & ok2);
 

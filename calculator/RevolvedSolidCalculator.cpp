@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <new>
 
 #include "CalculateGrid.h"
 #include "CalculateProfileCurves.h"
@@ -31,8 +33,52 @@ void ClearCurves(ProfileCurves& curves) {
   curves.controls.clear();
 }
 
+// Room for `extra` more elements, growing the capacity at least twofold when it must grow:
+// a mesh fed face by face (one call per face) then copies each element a bounded number of
+// times, where an exact reservation per call would copy everything held so far at every call.
+template <typename T>
+void ReserveMore(std::vector<T>& list, std::size_t extra) {
+  const std::size_t needed = list.size() + extra;
+  if (needed > list.capacity()) list.reserve(std::max(needed, 2 * list.capacity()));
+}
+
 bool IsFinite(const Point<double, 3>& p) {
   return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+// The working storage of the last calculator destroyed, for the next one to take. A new
+// calculator would otherwise touch every page of its large arrays for the first time in its
+// first calculation (a page fault each, about a tenth of the whole calculation) and give the
+// pages back when destroyed; the contour handler makes a new calculator for every call. The
+// price: the storage of the largest calculation stays held while no calculator holds it.
+// Contents never pass from one calculator to the next: every list is emptied before use and
+// every working array is rebuilt by each calculation.
+struct KeptStorage {
+  std::vector<Point<double, 3>> points;
+  std::vector<Point<int, 3>> triangles;
+  std::vector<std::pair<int, int>> segments;
+  std::unique_ptr<HyperbolicPieceSet> pieceSet;
+  EdgeSet edges;
+  ProfileWorkspace workspace;
+  ProfileGrid grid;
+  ProfileGrid spareGrid;
+};
+
+struct KeptStorageSlot {
+  std::mutex mutex;
+  std::unique_ptr<KeptStorage> storage;
+};
+
+KeptStorageSlot& StorageSlot() {
+  static KeptStorageSlot slot;
+  return slot;
+}
+
+// Bytes held by the largest lists, to keep the larger of two storages.
+std::size_t HeldBytes(const KeptStorage& storage) {
+  return storage.points.capacity() * sizeof(Point<double, 3>) +
+         storage.triangles.capacity() * sizeof(Point<int, 3>) +
+         (storage.pieceSet ? storage.pieceSet->pieces.capacity() * sizeof(HyperbolicPiece) : 0);
 }
 
 }  // namespace
@@ -41,9 +87,44 @@ RevolvedSolidCalculatorInterface* CreateRevolvedSolidCalculator() {
   return new RevolvedSolidCalculator();
 }
 
-RevolvedSolidCalculator::RevolvedSolidCalculator() { Reset(); }
+RevolvedSolidCalculator::RevolvedSolidCalculator() {
+  std::unique_ptr<KeptStorage> kept;
+  {
+    KeptStorageSlot& slot = StorageSlot();  // first: the slot outlives every calculator
+    const std::lock_guard<std::mutex> lock(slot.mutex);
+    kept = std::move(slot.storage);
+  }
+  if (kept) {
+    points = std::move(kept->points);
+    triangles = std::move(kept->triangles);
+    segments = std::move(kept->segments);
+    spareSet = std::move(kept->pieceSet);
+    edges = std::move(kept->edges);
+    workspace = std::move(kept->workspace);
+    grid = std::move(kept->grid);
+    spareGrid = std::move(kept->spareGrid);
+  }
+  Reset();
+}
 
-RevolvedSolidCalculator::~RevolvedSolidCalculator() = default;
+RevolvedSolidCalculator::~RevolvedSolidCalculator() {
+  DropPieceSet();
+  // Without memory for the record the storage is simply freed with the members.
+  std::unique_ptr<KeptStorage> kept(new (std::nothrow) KeptStorage);
+  if (!kept) return;
+  kept->points = std::move(points);
+  kept->triangles = std::move(triangles);
+  kept->segments = std::move(segments);
+  kept->pieceSet = std::move(spareSet);
+  kept->edges = std::move(edges);
+  kept->workspace = std::move(workspace);
+  kept->grid = std::move(grid);
+  kept->spareGrid = std::move(spareGrid);
+  KeptStorageSlot& slot = StorageSlot();
+  const std::lock_guard<std::mutex> lock(slot.mutex);
+  // Of two, the larger is kept; the other is freed (after the lock is released).
+  if (!slot.storage || HeldBytes(*kept) > HeldBytes(*slot.storage)) std::swap(slot.storage, kept);
+}
 
 bool RevolvedSolidCalculator::AcceptPointCount(const double* xyz, int pointCount) {
   // Indices are int: the points of all calls must stay within the int range.
@@ -71,10 +152,11 @@ void RevolvedSolidCalculator::AddTriangles(const double* xyz, int pointCount,
     }
   }
   const int base = static_cast<int>(points.size());
+  if (pointCount > 0) ReserveMore(points, static_cast<std::size_t>(pointCount));
   for (int i = 0; i < pointCount; ++i)
     points.push_back(Point<double, 3>(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]));
   if (triangleCount >= 1) {
-    triangles.reserve(triangles.size() + static_cast<std::size_t>(triangleCount));
+    ReserveMore(triangles, static_cast<std::size_t>(triangleCount));
     for (int j = 0; j < triangleCount; ++j)
       triangles.push_back(Point<int, 3>(indexTriples[3 * j] + base, indexTriples[3 * j + 1] + base,
                                         indexTriples[3 * j + 2] + base));
@@ -84,8 +166,10 @@ void RevolvedSolidCalculator::AddTriangles(const double* xyz, int pointCount,
 void RevolvedSolidCalculator::AddPolyline(const double* xyz, int pointCount) {
   if (!AcceptPointCount(xyz, pointCount)) return;
   const int base = static_cast<int>(points.size());
+  if (pointCount > 0) ReserveMore(points, static_cast<std::size_t>(pointCount));
   for (int i = 0; i < pointCount; ++i)
     points.push_back(Point<double, 3>(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]));
+  if (pointCount > 1) ReserveMore(segments, static_cast<std::size_t>(pointCount - 1));
   for (int i = 0; i + 1 < pointCount; ++i) segments.emplace_back(base + i, base + i + 1);
 }
 

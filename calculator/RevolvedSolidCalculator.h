@@ -7,7 +7,9 @@
 // from one calculation to the next, also across Reset, as that of the input lists is: a
 // repeated calculation rebuilds their contents in memory it already holds. The results are
 // double-buffered, so that a calculation never writes into the storage of the results that
-// are still valid.
+// are still valid. A destroyed calculator leaves that storage to the next calculator of the
+// process (one set of it is kept while no calculator holds it), so that a new calculator's
+// first calculation need not touch fresh memory either.
 #pragma once
 
 #include <cstdint>

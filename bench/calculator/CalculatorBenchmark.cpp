@@ -29,6 +29,7 @@
 #include "IntervalTree.h"
 #include "ProfileEvaluator.h"
 #include "RevolvedSolidCalculator.h"
+#include "TessellatedTurnedPart.h"
 #include "TimingRegistry.h"
 #include "TurnedPartMesh.h"
 
@@ -74,7 +75,15 @@ constexpr double kMinStep = 0.0005;
 // Queries answered by the brute-force evaluator (it scans every piece per query).
 constexpr std::size_t kBruteForceQueries = 200;
 
-const int kSizes[] = {10000, 100000, 1000000, 4000000};
+// The meshes: generated ones of these triangle counts, and the demo's turned part as Open
+// CASCADE's mesher makes it at kTessellationDeflection (about a million triangles).
+constexpr int kTessellated = -1;
+constexpr double kTessellationDeflection = 1e-4;
+const int kMeshes[] = {10000, 100000, 1000000, 4000000, kTessellated};
+
+std::string MeshName(int mesh) {
+  return mesh == kTessellated ? std::string("tessellated") : std::to_string(mesh);
+}
 
 struct Figures {
   int triangles = 0;
@@ -90,6 +99,9 @@ struct Figures {
   double bytesPerTriangle = 0;
   long pageFaults = 0;        // minor page faults (first touches of fresh memory) of a first run
   long repeatPageFaults = 0;  // those of the next run on the same calculator
+  double newCurvesNs = 0;     // CalculateCurves on a new calculator, made after one was destroyed
+  long newPageFaults = 0;     // the page faults of that calculation
+  double destroyNs = 0;       // the destruction of that calculator
   double treeQueryNs = 0;
   double bruteQueryNs = 0;
   int bruteMismatches = 0;
@@ -108,7 +120,7 @@ std::map<int, std::unique_ptr<Fixture>> gFixtures;
 void SetUp(RevolvedSolidCalculator& calculator, const TurnedPartMesh& mesh) {
   calculator.AddTriangles(mesh.xyz.data(), mesh.PointCount(), mesh.indices.data(),
                           mesh.TriangleCount());
-  calculator.SetAxis(0, 0, 0, 0, 0, 1);
+  calculator.SetAxis(0, 0, 0, mesh.axis[0], mesh.axis[1], mesh.axis[2]);
   calculator.SetStepSize(kStep);
   calculator.SetTolerance(kTolerance);
   calculator.SetMinStep(kMinStep);
@@ -157,11 +169,15 @@ Fixture& GetFixture(int size) {
   if (slot) return *slot;
   slot = std::make_unique<Fixture>();
   Fixture& fixture = *slot;
-  fixture.mesh = MakeTurnedPartMesh(size);
+  fixture.mesh = size == kTessellated ? TessellateTurnedPart(SARNET_TURNED_PART, kTessellationDeflection)
+                                      : MakeTurnedPartMesh(size);
+  if (fixture.mesh.TriangleCount() == 0) std::abort();
   fixture.figures.triangles = fixture.mesh.TriangleCount();
 
   {  // Peak memory of one calculator from its input through two curve calculations, and the
-     // page faults of the first and of the repeated one.
+     // page faults of the first and of the repeated one. The calculator is kept by the
+     // fixture, so it leaves no storage to later calculators: its first calculation is that
+     // of the process's first calculator on this mesh.
     const long long baseline = gHeapBytes.load();
     gHeapPeak = baseline;
     auto calculator = std::make_unique<RevolvedSolidCalculator>();
@@ -239,6 +255,40 @@ void CalculateCurves(benchmark::State& state, int size) {
   state.counters["maxCurves"] = maxProfile.pieceCount;
   state.counters["evaluations"] = static_cast<double>(fixture.figures.evaluations);
   state.counters["bytes/triangle"] = fixture.figures.bytesPerTriangle;
+}
+
+// CalculateCurves on a new calculator each time, as the contour handler makes one per call:
+// the figures time the calculation and the destruction apart (the benchmark's own time also
+// holds the feeding). The
+// calculator takes the storage that the one before it left (the first iteration may find
+// another mesh's storage; the least time is kept).
+void NewCalculator(benchmark::State& state, int size) {
+  Fixture& fixture = GetFixture(size);
+  double best = 0.0, destroyBest = 0.0;
+  long faults = 0;
+  for (auto _ : state) {
+    auto calculator = std::make_unique<RevolvedSolidCalculator>();
+    SetUp(*calculator, fixture.mesh);
+    CurveResult minProfile, maxProfile;
+    const long before = MinorPageFaults();
+    const double seconds = Seconds([&] {
+      if (!calculator->CalculateCurves(&minProfile, &maxProfile)) state.SkipWithError("failed");
+    });
+    const long after = MinorPageFaults();
+    const double destroySeconds = Seconds([&] { calculator.reset(); });
+    if (best == 0.0 || seconds < best) {
+      best = seconds;
+      faults = after - before;
+    }
+    if (destroyBest == 0.0 || destroySeconds < destroyBest) destroyBest = destroySeconds;
+  }
+  if (fixture.figures.newCurvesNs == 0.0 || 1e9 * best < fixture.figures.newCurvesNs) {
+    fixture.figures.newCurvesNs = 1e9 * best;
+    fixture.figures.newPageFaults = faults;
+  }
+  KeepMinimum(fixture.figures.destroyNs, 1e9 * destroyBest);
+  state.counters["page faults"] = static_cast<double>(faults);
+  state.counters["destroy ms"] = destroyBest * 1e3;
 }
 
 void CalculatePolylines(benchmark::State& state, int size) {
@@ -348,7 +398,8 @@ void PrintSummary() {
       "| brute/tree |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   std::string faults;
-  for (const int size : kSizes) {
+  std::string fresh;
+  for (const int size : kMeshes) {
     const auto it = gFixtures.find(size);
     if (it == gFixtures.end()) continue;
     const Figures& f = it->second->figures;
@@ -371,6 +422,12 @@ void PrintSummary() {
                   f.floorNs > 0 ? (f.curvesNs - f.repeatPageFaults * faultUs * 1e3) / f.floorNs
                                 : 0.0);
     faults += line;
+    std::snprintf(line, sizeof(line), "| %s | %d | %.3f | %.2f | %.1f | %ld | %.3f | %.2f | %.1f |\n",
+                  MeshName(size).c_str(), f.triangles, f.floorNs * 1e-6, f.newCurvesNs * 1e-6,
+                  f.floorNs > 0 ? f.newCurvesNs / f.floorNs : 0.0, f.newPageFaults,
+                  f.destroyNs * 1e-6, f.curvesNs * 1e-6,
+                  f.floorNs > 0 ? f.curvesNs / f.floorNs : 0.0);
+    fresh += line;
     if (f.bruteMismatches != 0)
       std::printf("  (%d of the brute-force queries differ from the tree at cell boundaries)\n",
                   f.bruteMismatches);
@@ -383,16 +440,25 @@ void PrintSummary() {
       "| triangles | first: page faults | their ms | repeated: page faults | their ms | "
       "Curves/floor without them |\n|---|---|---|---|---|---|\n%s",
       faults.c_str());
+  std::printf(
+      "\nCalculateCurves on a new calculator (made after one was destroyed) and on one that has "
+      "calculated before\n\n| mesh | triangles | floor | new: CalculateCurves | new/floor | "
+      "new: page faults | destroy | repeated: CalculateCurves | repeated/floor "
+      "|\n|---|---|---|---|---|---|---|---|---|\n%s",
+      fresh.c_str());
 }
 
 void Register() {
-  for (const int size : kSizes) {
-    const std::string suffix = "/" + std::to_string(size);
+  for (const int size : kMeshes) {
+    const std::string suffix = "/" + MeshName(size);
     benchmark::RegisterBenchmark(("FloorPass" + suffix).c_str(), [size](benchmark::State& state) {
       FloorPass(state, size);
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("CalculateCurves" + suffix).c_str(),
                                  [size](benchmark::State& state) { CalculateCurves(state, size); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("NewCalculator" + suffix).c_str(),
+                                 [size](benchmark::State& state) { NewCalculator(state, size); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(
         ("CalculatePolylines" + suffix).c_str(),

@@ -6,6 +6,7 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <OSD_Parallel.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
@@ -16,6 +17,45 @@
 #include "IwFace.h"
 #include "KitTopologyTolerances.h"
 #include "OcctBrepBridge.h"
+
+namespace {
+
+// Copies the triangulation of `face` (if any) into `mesh`: positions carried into world
+// coordinates by the face's location, triangles 0-based and wound outward. Reads the mesh
+// only, so faces may be converted side by side.
+void ConvertFaceMesh(const TopoDS_Face& face, IwFaceMesh& mesh) {
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
+    if (triangulation.IsNull()) return;
+    const int nodeCount = triangulation->NbNodes();
+    mesh.positions.reserve(static_cast<size_t>(nodeCount));
+    // Most faces sit at the identity location: their nodes need no transformation.
+    if (location.IsIdentity()) {
+        for (int n = 1; n <= nodeCount; ++n) {
+            const gp_Pnt& p = triangulation->Node(n);
+            mesh.positions.emplace_back(p.X(), p.Y(), p.Z());
+        }
+    } else {
+        const gp_Trsf& placement = location.Transformation();
+        for (int n = 1; n <= nodeCount; ++n) {
+            const gp_Pnt p = triangulation->Node(n).Transformed(placement);
+            mesh.positions.emplace_back(p.X(), p.Y(), p.Z());
+        }
+    }
+    // A reversed face's outside is against its surface normal.
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    const int triangleCount = triangulation->NbTriangles();
+    mesh.triangles.reserve(static_cast<size_t>(triangleCount));
+    for (int t = 1; t <= triangleCount; ++t) {
+        int a = 0, b = 0, c = 0;
+        triangulation->Triangle(t).Get(a, b, c);
+        if (reversed) std::swap(b, c);
+        mesh.triangles.push_back(
+            {static_cast<unsigned>(a - 1), static_cast<unsigned>(b - 1), static_cast<unsigned>(c - 1)});
+    }
+}
+
+}  // namespace
 
 IwStatus IwTessellateBrep(const IwBrep& brep, double linearDeflection, std::vector<IwFaceMesh>& faceMeshes) {
     faceMeshes.clear();
@@ -37,41 +77,25 @@ IwStatus IwTessellateBrep(const IwBrep& brep, double linearDeflection, std::vect
         BRepBuilderAPI_Copy copier(shape, Standard_True, Standard_False);
         const TopoDS_Shape copy = copier.Shape();
         BRepTools::Clean(copy);
+        // Faces are meshed in parallel; Open CASCADE's parallel mode gives the triangles of
+        // its serial run (the kit's tests compare them face by face).
         BRepMesh_IncrementalMesh mesher(copy, linearDeflection, Standard_False, kit::kMeshAngularDeflection,
-                                        Standard_False);
+                                        Standard_True);
 
         // The copy has the structure of the shape, so exploring both side by side
         // pairs each copied face with its original.
-        std::vector<bool> done(faces.GetSize(), false);
+        std::vector<TopoDS_Face> copiedFaces(faces.GetSize());
         TopExp_Explorer original(shape, TopAbs_FACE);
         TopExp_Explorer copied(copy, TopAbs_FACE);
         for (; original.More() && copied.More(); original.Next(), copied.Next()) {
             if (!faceIndex.IsBound(original.Current())) continue;
-            const int index = faceIndex.Find(original.Current());
-            if (done[index]) continue;
-            done[index] = true;
-            const TopoDS_Face face = TopoDS::Face(copied.Current());
-            TopLoc_Location location;
-            const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
-            if (triangulation.IsNull()) continue;
-            IwFaceMesh& mesh = meshes[index];
-            const gp_Trsf& placement = location.Transformation();
-            mesh.positions.reserve(triangulation->NbNodes());
-            for (int n = 1; n <= triangulation->NbNodes(); ++n) {
-                const gp_Pnt p = triangulation->Node(n).Transformed(placement);
-                mesh.positions.emplace_back(p.X(), p.Y(), p.Z());
-            }
-            // A reversed face's outside is against its surface normal.
-            const bool reversed = face.Orientation() == TopAbs_REVERSED;
-            mesh.triangles.reserve(triangulation->NbTriangles());
-            for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
-                int a = 0, b = 0, c = 0;
-                triangulation->Triangle(t).Get(a, b, c);
-                if (reversed) std::swap(b, c);
-                mesh.triangles.push_back(
-                    {static_cast<unsigned>(a - 1), static_cast<unsigned>(b - 1), static_cast<unsigned>(c - 1)});
-            }
+            TopoDS_Face& slot = copiedFaces[faceIndex.Find(original.Current())];
+            if (slot.IsNull()) slot = TopoDS::Face(copied.Current());
         }
+        // Each face's mesh is written by one task only.
+        OSD_Parallel::For(0, static_cast<int>(copiedFaces.size()), [&](int i) {
+            if (!copiedFaces[i].IsNull()) ConvertFaceMesh(copiedFaces[i], meshes[i]);
+        });
     } catch (const Standard_Failure&) {
         return IW_ERR_GENERIC;
     }

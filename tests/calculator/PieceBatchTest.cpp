@@ -102,4 +102,67 @@ TEST(PieceBatchTest, SegmentPiecesAreBitForBitThoseOfTheScalarFunction) {
   }
 }
 
+bool IsFinite(const HyperbolicPiece& p) {
+  return std::isfinite(p.t0) && std::isfinite(p.t1) && std::isfinite(p.d) && std::isfinite(p.x0) &&
+         std::isfinite(p.k);
+}
+
+// Degenerate triangles about the z axis: the lanes of those without a piece compute through
+// zero lengths (thrown away), and nothing of that may show in the lanes that count: each
+// triangle's verdict and piece, and the pieces of its edges, are those of the plain functions,
+// and every piece given is finite.
+TEST(PieceBatchTest, DegenerateTrianglesGiveThePlainVerdictAndOnlyFinitePieces) {
+  const P3 origin(0, 0, 0), direction(0, 0, 1);
+  struct Case {
+    const char* what;
+    std::array<P3, 3> corners;
+  };
+  const std::vector<Case> cases = {
+      {"zero area, collinear across the axis", {P3(1, 0, 0), P3(2, 0, 0), P3(3, 0, 0)}},
+      {"zero area, collinear along the axis", {P3(1, 0, 0), P3(1, 0, 1), P3(1, 0, 3)}},
+      {"two corners repeated", {P3(1, 2, 3), P3(1, 2, 3), P3(2, 0, 1)}},
+      {"all corners repeated", {P3(1, 2, 3), P3(1, 2, 3), P3(1, 2, 3)}},
+      {"all corners on the axis", {P3(0, 0, 0), P3(0, 0, 1), P3(0, 0, 4)}},
+      {"repeated corner on the axis", {P3(0, 0, 2), P3(0, 0, 2), P3(0, 0, 2)}},
+      {"an edge on the axis, apex off it", {P3(0, 0, 0), P3(0, 0, 2), P3(1, 0, 1)}},
+      {"sliver along the axis", {P3(1, 0, 0), P3(1, 0, 10), P3(1 + 1e-13, 0, 5)}},
+      {"perpendicular to the axis through it", {P3(-1, -1, 2), P3(1, -1, 2), P3(0, 1, 2)}},
+      {"tiny, at the origin", {P3(0, 0, 0), P3(1e-300, 0, 0), P3(0, 1e-300, 1e-300)}},
+  };
+  PieceBatch triangles, edges;
+  PieceBatchResult trianglePieces, edgePieces;
+  triangles.count = static_cast<int>(cases.size());
+  edges.count = 3 * triangles.count;
+  for (int j = 0; j < triangles.count; ++j) {
+    const std::array<P3, 3>& t = cases[j].corners;
+    Load(triangles.ax, triangles.ay, triangles.az, j, t[0]);
+    Load(triangles.bx, triangles.by, triangles.bz, j, t[1]);
+    Load(triangles.cx, triangles.cy, triangles.cz, j, t[2]);
+    for (int e = 0; e < 3; ++e) {
+      Load(edges.ax, edges.ay, edges.az, 3 * j + e, t[e]);
+      Load(edges.bx, edges.by, edges.bz, 3 * j + e, t[(e + 1) % 3]);
+    }
+  }
+  MakeTrianglePieces(triangles, origin, direction, 1e-6, trianglePieces);
+  MakeSegmentPieces(edges, origin, direction, 1e-6, edgePieces);
+  for (int j = 0; j < triangles.count; ++j) {
+    SCOPED_TRACE(cases[j].what);
+    const std::array<P3, 3>& t = cases[j].corners;
+    HyperbolicPiece expected;
+    const bool has = MakeTrianglePiece(t[0], t[1], t[2], origin, direction, 1e-6, expected);
+    ASSERT_EQ(trianglePieces.valid[j] != 0.0, has);
+    if (has) {
+      EXPECT_TRUE(SameBits(trianglePieces.Piece(j), expected));
+      EXPECT_TRUE(IsFinite(trianglePieces.Piece(j)));
+    }
+    for (int e = 0; e < 3; ++e) {
+      const HyperbolicPiece plain = MakeSegmentPiece(t[e], t[(e + 1) % 3], origin, direction, 1e-6);
+      EXPECT_TRUE(SameBits(edgePieces.Piece(3 * j + e), plain)) << "edge " << e;
+      EXPECT_TRUE(IsFinite(edgePieces.Piece(3 * j + e))) << "edge " << e;
+    }
+  }
+  // Zero area and repeated corners never have a piece of their own.
+  for (int j = 0; j < 6; ++j) EXPECT_EQ(trianglePieces.valid[j], 0.0) << cases[j].what;
+}
+
 }  // namespace

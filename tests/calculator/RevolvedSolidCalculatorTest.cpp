@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CalculatorTestSupport.h"
@@ -305,6 +307,82 @@ TEST(RevolvedSolidCalculatorTest, ReusedCalculatorGivesTheResultsOfANewOne) {
     ExpectSame(Calculate(reused), expected, input.what);
     ExpectSame(Calculate(reused), expected, std::string(input.what) + ", repeated");
   }
+}
+
+TEST(RevolvedSolidCalculatorTest, NewCalculatorTakesTheStorageOfADestroyedOneAndCalculatesAsANewOne) {
+  // A destroyed calculator leaves its storage to the next new one. Through a sequence of
+  // inputs (larger and smaller than the one before), a calculator made after the one before
+  // was destroyed gives bit for bit the results of one made while that storage is taken
+  // (which therefore starts from nothing), and it starts with no input and no results.
+  TriangleMesh stepped = MakeTube(0.0, 2.0, 0.5, 1.0, 64);
+  stepped.Append(MakeCylinder(2.0, 3.0, 1.5, 48));
+  const std::vector<std::pair<const char*, TriangleMesh>> inputs = {
+      {"larger stepped part", stepped},
+      {"small cylinder", MakeCylinder(-1.0, 1.0, 0.25, 6)},
+      {"tube", MakeTube(0.0, 2.0, 0.5, 1.0, 16)},
+      {"larger stepped part again", stepped},
+  };
+  auto previous = std::make_unique<RevolvedSolidCalculator>();
+  inputs.back().second.AddTo(*previous);
+  SetUpZAxis(*previous, 0.05, 0.001, 0.0005);
+  ASSERT_GT(Calculate(*previous).minProfile[0], 0.0);
+  for (const auto& [what, mesh] : inputs) {
+    previous.reset();
+    auto taking = std::make_unique<RevolvedSolidCalculator>();
+    EXPECT_GT(taking->GetPoints().capacity(), 0u) << what << ": the storage was not taken";
+    EXPECT_TRUE(taking->GetPoints().empty()) << what;
+    EXPECT_EQ(taking->GetPieceSet(), nullptr) << what;
+    RevolvedSolidCalculator fresh;
+    EXPECT_EQ(fresh.GetPoints().capacity(), 0u) << what;
+    for (RevolvedSolidCalculator* calculator : {taking.get(), &fresh}) {
+      mesh.AddTo(*calculator);
+      SetUpZAxis(*calculator, 0.05, 0.001, 0.0005);
+    }
+    const Calculated expected = Calculate(fresh);
+    ASSERT_GT(expected.minProfile[0], 0.0) << what;
+    ExpectSame(Calculate(*taking), expected, what);
+    previous = std::move(taking);
+  }
+}
+
+TEST(RevolvedSolidCalculatorTest, DegenerateTrianglesAddTheirEdgesAndNothingElse) {
+  // Zero-area triangles, triangles with repeated points and triangles on the axis, beside a
+  // tube: the answers are bit for bit those of the tube with the triangles' edges alone (as
+  // two-point polylines, smaller index first as the edge set keeps them), and all finite.
+  // So nothing that the vector lanes compute for such triangles reaches an answer.
+  const std::vector<std::array<double, 9>> degenerate = {
+      {0.7, 0, 0.3, 0.8, 0, 0.3, 0.9, 0, 0.3},    // collinear, across the axis
+      {0.7, 0, 0.2, 0.7, 0, 0.9, 0.7, 0, 1.4},    // collinear, along the axis
+      {0.6, 0.2, 1, 0.6, 0.2, 1, 0.3, 0.8, 1.5},  // two points repeated
+      {0.5, 0.5, 1.7, 0.5, 0.5, 1.7, 0.5, 0.5, 1.7},  // all points repeated
+      {0, 0, -0.5, 0, 0, 0.5, 0, 0, 2.5},          // on the axis, beyond the tube
+      {0, 0, 1, 0, 0, 1, 0, 0, 1},                 // one point on the axis
+  };
+  const TriangleMesh tube = MakeTube(0.0, 2.0, 0.5, 1.0, 32);
+  RevolvedSolidCalculator withTriangles, withEdges;
+  tube.AddTo(withTriangles);
+  tube.AddTo(withEdges);
+  for (const auto& t : degenerate) {
+    const int indices[3] = {0, 1, 2};
+    withTriangles.AddTriangles(t.data(), 3, indices, 1);
+    for (const auto& [i, j] : {std::pair<int, int>{0, 1}, {1, 2}, {0, 2}}) {
+      const double ends[6] = {t[3 * i], t[3 * i + 1], t[3 * i + 2], t[3 * j], t[3 * j + 1], t[3 * j + 2]};
+      withEdges.AddPolyline(ends, 2);
+    }
+  }
+  for (RevolvedSolidCalculator* calculator : {&withTriangles, &withEdges})
+    SetUpZAxis(*calculator, 0.05, 0.001, 0.0005);
+  const Calculated expected = Calculate(withEdges);
+  const Calculated actual = Calculate(withTriangles);
+  ASSERT_GT(expected.minProfile[0], 0.0);
+  EXPECT_EQ(actual.minProfile, expected.minProfile);
+  EXPECT_EQ(actual.maxProfile, expected.maxProfile);
+  EXPECT_EQ(actual.polylines, expected.polylines);
+  for (const std::vector<double>* values :
+       {&actual.minProfile, &actual.maxProfile, &actual.polylines, &actual.pieces})
+    for (const double v : *values) ASSERT_TRUE(std::isfinite(v));
+  // The tube's triangles have pieces, the degenerate ones none: the same number of pieces.
+  EXPECT_EQ(actual.pieces.size(), expected.pieces.size());
 }
 
 TEST(RevolvedSolidCalculatorTest, FailedCalculationBetweenSuccessesLeavesTheResults) {

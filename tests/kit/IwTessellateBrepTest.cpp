@@ -1,7 +1,12 @@
 // Display meshes of B-reps: per face, in world coordinates, wound outward.
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gtest/gtest.h>
 
@@ -87,6 +92,62 @@ TEST(IwTessellateBrepTest, EditedBrepIsMeshedAsItIsNow) {
     EXPECT_EQ(after.size(), 6u);
     EXPECT_NEAR(SignedVolume(after), fixtures::kBlockVolume, 1e-9 * fixtures::kBlockVolume);
     EXPECT_LT(SignedVolume(before), fixtures::kBlockVolume - 1000.0);
+}
+
+// The faces are meshed in parallel: every face's mesh must be node for node and
+// triangle for triangle the one of Open CASCADE's serial mesher on the same faces, with
+// the nodes carried by the face's location and a reversed face's triangles turned.
+TEST(IwTessellateBrepTest, ParallelMeshesAreTheSerialOnesFaceByFace) {
+    const std::vector<Row> rows = {
+        {"ball bearing", [] { return fixtures::BallBearing(); }},
+        {"moved ball bearing", [] { return fixtures::Moved(fixtures::BallBearing()); }},
+        {"moved through hole", [] { return fixtures::Moved(fixtures::BlockWithThroughHole()); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TopoDS_Shape shape = row.make();
+        BrepHolder h(shape);
+        for (const double deflection : {0.05, 0.004}) {
+            SCOPED_TRACE(deflection);
+            std::vector<IwFaceMesh> meshes;
+            ASSERT_EQ(IwTessellateBrep(*h.brep, deflection, meshes), IW_SUCCESS);
+
+            const TopoDS_Shape serial = BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape();
+            BRepTools::Clean(serial);
+            BRepMesh_IncrementalMesh(serial, deflection, Standard_False, 0.5, Standard_False);
+            TopTools_IndexedMapOfShape faces;
+            TopExp::MapShapes(serial, TopAbs_FACE, faces);
+            ASSERT_EQ(meshes.size(), static_cast<size_t>(faces.Extent()));
+            size_t triangles = 0;
+            for (int f = 1; f <= faces.Extent(); ++f) {
+                const IwFaceMesh& mesh = meshes[f - 1];
+                const TopoDS_Face& face = TopoDS::Face(faces(f));
+                TopLoc_Location location;
+                const Handle(Poly_Triangulation) reference = BRep_Tool::Triangulation(face, location);
+                ASSERT_FALSE(reference.IsNull()) << "face " << f;
+                ASSERT_EQ(mesh.positions.size(), static_cast<size_t>(reference->NbNodes())) << "face " << f;
+                ASSERT_EQ(mesh.triangles.size(), static_cast<size_t>(reference->NbTriangles())) << "face " << f;
+                for (int n = 1; n <= reference->NbNodes(); ++n) {
+                    const gp_Pnt p = reference->Node(n).Transformed(location.Transformation());
+                    const IwVector3d& q = mesh.positions[n - 1];
+                    ASSERT_TRUE(q.x() == p.X() && q.y() == p.Y() && q.z() == p.Z()) << "face " << f << " node " << n;
+                }
+                const bool reversed = face.Orientation() == TopAbs_REVERSED;
+                for (int t = 1; t <= reference->NbTriangles(); ++t) {
+                    int a = 0, b = 0, c = 0;
+                    reference->Triangle(t).Get(a, b, c);
+                    if (reversed) std::swap(b, c);
+                    const std::array<unsigned, 3> expected = {unsigned(a - 1), unsigned(b - 1), unsigned(c - 1)};
+                    ASSERT_EQ(mesh.triangles[t - 1], expected) << "face " << f << " triangle " << t;
+                }
+                triangles += mesh.triangles.size();
+            }
+            EXPECT_GT(triangles, 100u);
+            // The mesh still encloses the solids (the balls do not overlap the rings).
+            const double volume = fixtures::Volume(shape);
+            EXPECT_NEAR(SignedVolume(meshes), volume, 1e-2 * volume);
+        }
+    }
 }
 
 TEST(IwTessellateBrepTest, BadDeflectionIsRefused) {

@@ -40,6 +40,7 @@ using solids::BlockWithThroughHole;
 // 2 vertices.
 inline TopoDS_Shape Cylinder() { return BRepPrimAPI_MakeCylinder(5.0, 20.0).Shape(); }
 
+using solids::BallBearing;
 using solids::Moved;
 using solids::ThreeFacesOnOneEdge;
 
