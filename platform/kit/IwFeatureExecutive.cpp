@@ -9,7 +9,6 @@
 
 #include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepAlgoAPI_Defeaturing.hxx>
-#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -51,16 +50,6 @@ bool IsRebuildType(IwRebuildBrepType type) {
 
 // A rebuild type that makes closing faces of its own (which the other side can take).
 bool MakesOwnClosure(IwRebuildBrepType type) { return type == IW_RB_PLANAR_CAP || type == IW_RB_EXTEND_SURFACE; }
-
-// The shapes that a BRepBuilderAPI_Copy made from `shape` (empty for a shape it did
-// not copy, which the lineage then keeps as it is).
-TopTools_ListOfShape CopiesOf(BRepBuilderAPI_Copy& copier, const TopoDS_Shape& shape) {
-    try {
-        return copier.Modified(shape);
-    } catch (const Standard_Failure&) {
-        return TopTools_ListOfShape();
-    }
-}
 
 // The split of a B-rep's working shape (a deep copy) into the two sides.
 struct Split {
@@ -633,18 +622,17 @@ IwStatus IwFeatureExecutive::DoDefeature(IwBrep*& result, IwTA<IwBrep*>& feature
         OcctLineage lineage;
         lineage.SeedFrom(*m_brep, &faceShapes);
 
-        BRepBuilderAPI_Copy copier(source, Standard_True, Standard_False);
-        lineage.Apply([&](const TopoDS_Shape& s) { return CopiesOf(copier, s); },
-                      [](const TopoDS_Shape&) { return false; });
+        const OcctShapeCopy copy(source);
+        lineage.Apply(copy);
         Split split;
-        split.shape = copier.Shape();
+        split.shape = copy.Shape();
         const FaceIndex index(split.shape);
         auto copiedFace = [&](const TopoDS_Face& original) -> std::optional<TopoDS_Face> {
-            const TopTools_ListOfShape copies = CopiesOf(copier, original);
+            const TopTools_ListOfShape copies = copy.CopiesOf(original);
             return copies.IsEmpty() ? std::nullopt : index.Find(copies.First());
         };
         auto copiedEdge = [&](const IwEdge& e) -> std::optional<TopoDS_Edge> {
-            const TopTools_ListOfShape copies = CopiesOf(copier, OcctBrepBridge::EdgeOf(e));
+            const TopTools_ListOfShape copies = copy.CopiesOf(OcctBrepBridge::EdgeOf(e));
             if (copies.IsEmpty()) return std::nullopt;
             return TopoDS::Edge(copies.First());
         };

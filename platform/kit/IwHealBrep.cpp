@@ -4,7 +4,6 @@
 #include <numeric>
 #include <unordered_map>
 
-#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -141,17 +140,7 @@ IwStatus IwHealBrep(IwBrep& brep, unsigned int operations, double tolerance, IwH
         lineage.SeedFrom(brep, &faceShapes);
         // A deep copy: the fixes change shapes in place, and the B-rep's shapes may be
         // shared with its copies.
-        BRepBuilderAPI_Copy copier(original, Standard_True, Standard_False);
-        lineage.Apply(
-            [&](const TopoDS_Shape& s) {
-                try {
-                    return copier.Modified(s);
-                } catch (const Standard_Failure&) {
-                    return TopTools_ListOfShape();
-                }
-            },
-            [](const TopoDS_Shape&) { return false; });
-        TopoDS_Shape shape = copier.Shape();
+        TopoDS_Shape shape = lineage.CopyFollowing(original);
         bool changed = false;
         if ((operations & IW_HEAL_SEW) != 0) {
             BRepBuilderAPI_Sewing sewing(tolerance);
