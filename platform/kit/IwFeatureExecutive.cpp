@@ -1,8 +1,6 @@
 #include "IwFeatureExecutive.h"
 
 #include <algorithm>
-#include <functional>
-#include <numeric>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,6 +30,7 @@
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include "DisjointSets.h"
 #include "IwBrep.h"
 #include "IwEdge.h"
 #include "IwEdgeuse.h"
@@ -651,18 +650,16 @@ IwStatus IwFeatureExecutive::DoDefeature(IwBrep*& result, IwTA<IwBrep*>& feature
 
         // Openings: the connected sets of loop edges.
         std::unordered_map<const IwVertex*, size_t> vertexSet;
-        std::vector<size_t> parent(loop.GetSize());
-        std::iota(parent.begin(), parent.end(), size_t{0});
-        std::function<size_t(size_t)> find = [&](size_t x) { return parent[x] == x ? x : parent[x] = find(parent[x]); };
+        DisjointSets connected(loop.GetSize());
         for (ULONG i = 0; i < loop.GetSize(); ++i)
             for (const IwVertex* v : {loop[i]->GetVertex(), loop[i]->GetOtherVertex()}) {
                 if (v == nullptr) continue;
                 const auto known = vertexSet.emplace(v, i);
-                if (!known.second) parent[find(i)] = find(known.first->second);
+                if (!known.second) connected.Join(i, known.first->second);
             }
         std::unordered_map<size_t, size_t> openingOf;
         for (ULONG i = 0; i < loop.GetSize(); ++i) {
-            const size_t root = find(i);
+            const size_t root = connected.Find(i);
             if (openingOf.emplace(root, split.openings.size()).second) split.openings.emplace_back();
             Split::Opening& opening = split.openings[openingOf[root]];
             const std::optional<TopoDS_Edge> e = copiedEdge(*loop[i]);

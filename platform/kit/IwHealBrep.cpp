@@ -1,7 +1,6 @@
 #include "IwHealBrep.h"
 
 #include <functional>
-#include <numeric>
 #include <unordered_map>
 
 #include <BRepBuilderAPI_Sewing.hxx>
@@ -24,6 +23,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 
+#include "DisjointSets.h"
 #include "IwBrep.h"
 #include "IwEdge.h"
 #include "IwEdgeuse.h"
@@ -97,15 +97,13 @@ void Report(const IwBrep& brep, const TopoDS_Shape& shape, IwHealReport& report,
     brep.GetEdges(edges);
     std::unordered_map<const IwFace*, size_t> position;
     for (ULONG i = 0; i < faces.GetSize(); ++i) position[faces[i]] = i;
-    std::vector<size_t> parent(faces.GetSize());
-    std::iota(parent.begin(), parent.end(), size_t{0});
-    std::function<size_t(size_t)> find = [&](size_t x) { return parent[x] == x ? x : parent[x] = find(parent[x]); };
+    DisjointSets pieces(faces.GetSize());
     IwTA<IwEdgeuse*> uses;
     for (ULONG i = 0; i < edges.GetSize(); ++i) {
         IwEdge* e = edges[i];
         e->GetEdgeuses(uses);
         for (ULONG k = 1; k < uses.GetSize(); ++k)
-            parent[find(position.at(uses[k]->GetFace()))] = find(position.at(uses[0]->GetFace()));
+            pieces.Join(position.at(uses[k]->GetFace()), position.at(uses[0]->GetFace()));
         const bool degenerate = BRep_Tool::Degenerated(TopoDS::Edge(OcctBrepBridge::EdgeOf(*e)));
         if (uses.GetSize() > 2) {
             ++report.nonManifoldEdges;
@@ -114,8 +112,8 @@ void Report(const IwBrep& brep, const TopoDS_Shape& shape, IwHealReport& report,
             ++report.freeEdges;
         }
     }
-    for (size_t i = 0; i < parent.size(); ++i)
-        if (find(i) == i) ++report.pieces;
+    for (size_t i = 0; i < faces.GetSize(); ++i)
+        if (pieces.Find(i) == i) ++report.pieces;
     // Closed: no free edge and every face in a solid.
     TopTools_IndexedMapOfShape solidFaces;
     for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next())

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <numeric>
 #include <unordered_map>
 
 #include <BRepLib.hxx>
@@ -22,6 +21,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 
+#include "DisjointSets.h"
 #include "IwBrep.h"
 #include "IwEdge.h"
 #include "IwEdgeuse.h"
@@ -70,22 +70,6 @@ IwExtent2d NaturalDomain(const Handle(Geom_Surface)& surface, const TopoDS_Face&
     if (Precision::IsInfinite(v1)) v1 = fv1;
     return IwExtent2d(IwExtent1d(u0, u1), IwExtent1d(v0, v1));
 }
-
-// Disjoint sets over face positions.
-struct FaceSets {
-    std::vector<size_t> parent;
-    explicit FaceSets(size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), size_t{0}); }
-    size_t Find(size_t x) {
-        while (parent[x] != x) x = parent[x] = parent[parent[x]];
-        return x;
-    }
-    // Keeps the smaller position as root, so a set's root is its first face.
-    void Join(size_t a, size_t b) {
-        a = Find(a);
-        b = Find(b);
-        if (a != b) parent[std::max(a, b)] = std::min(a, b);
-    }
-};
 
 }  // namespace
 
@@ -272,7 +256,7 @@ TopoDS_Shape OcctBrepBridge::ShapeFromBrep(const IwBrep& brep, std::vector<TopoD
             return {2, static_cast<long>(i)};
         };
         // Within a group, faces that share an edge form one connected piece.
-        FaceSets pieces(graphFaces.size());
+        DisjointSets pieces(graphFaces.size());
         for (const IwEdge* e : brep.m_edges) {
             const auto& uses = e->m_edgeuses;
             for (size_t k = 1; k < uses.size(); ++k) {
