@@ -208,6 +208,13 @@ IwBrep* OcctBrepBridge::BrepFromShape(IwContext& context, const TopoDS_Shape& sh
 
 namespace {
 
+// Where a face of an edited B-rep came from, which decides what it is put back into.
+enum FaceGroupKind : int {
+    kFromSolid = 0,  // a face of a source solid: the solid again when its pieces close up
+    kFromShell = 1,  // a face of a source shell outside solids: a shell again
+    kLoose = 2,      // a face in no shell: stays a face of its own
+};
+
 // Rebuilds `face` on its own surface with the loops it still has.
 TopoDS_Face RebuildFace(const IwFace& face, const std::vector<const TopoDS_Wire*>& wires) {
     const TopoDS_Face& world = OcctBrepBridge::FaceOf(face);
@@ -251,9 +258,9 @@ TopoDS_Shape OcctBrepBridge::ShapeFromBrep(const IwBrep& brep, std::vector<TopoD
         for (size_t i = 0; i < graphFaces.size(); ++i) position[graphFaces[i]] = i;
         auto groupKey = [&](size_t i) -> std::pair<int, long> {
             const IwFaceOcct& o = *graphFaces[i]->m_occt;
-            if (o.solidIndex >= 0) return {0, o.solidIndex};
-            if (o.shellIndex >= 0) return {1, o.shellIndex};
-            return {2, static_cast<long>(i)};
+            if (o.solidIndex >= 0) return {kFromSolid, o.solidIndex};
+            if (o.shellIndex >= 0) return {kFromShell, o.shellIndex};
+            return {kLoose, static_cast<long>(i)};
         };
         // Within a group, faces that share an edge form one connected piece.
         DisjointSets pieces(graphFaces.size());
@@ -289,7 +296,7 @@ TopoDS_Shape OcctBrepBridge::ShapeFromBrep(const IwBrep& brep, std::vector<TopoD
         for (const auto& entry : pieceFaces) groups[groupKey(entry.first)].push_back(entry.first);
         for (const auto& group : groups) {
             const int kind = group.first.first;
-            if (kind == 2) {
+            if (kind == kLoose) {
                 const size_t i = group.second.front();
                 parts[i] = faceShapes[i];
                 continue;
@@ -305,7 +312,7 @@ TopoDS_Shape OcctBrepBridge::ShapeFromBrep(const IwBrep& brep, std::vector<TopoD
                 allClosed = allClosed && closed;
                 shells.emplace_back(root, shell);
             }
-            if (kind == 0 && allClosed) {
+            if (kind == kFromSolid && allClosed) {
                 TopoDS_Solid solid;
                 builder.MakeSolid(solid);
                 for (const auto& s : shells) builder.Add(solid, s.second);
