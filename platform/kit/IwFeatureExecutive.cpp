@@ -552,6 +552,7 @@ IwStatus IwFeatureExecutive::RestoreFeatures() {
 namespace {
 
 // The faces reachable from `start` through edges that are not in `barrier`.
+// features/ has a face flood fill too, but it sits above the kit, which cannot use it.
 std::unordered_set<const IwFace*> Reachable(const IwFace* start, const std::unordered_set<const IwEdge*>& barrier) {
     std::unordered_set<const IwFace*> reached{start};
     std::vector<const IwFace*> pending{start};
