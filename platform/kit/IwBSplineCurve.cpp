@@ -8,6 +8,7 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 
 #include "IwBSplineCurveAccess.h"
@@ -310,6 +311,8 @@ IwStatus IwBSplineCurve::Evaluate(double t, ULONG numDerivatives, bool fromLeft,
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
         return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
+        return IW_ERR_GENERIC;
     }
 }
 
@@ -426,6 +429,8 @@ IwStatus IwBSplineCurve::InsertKnots(ULONG knotsPerSpan, const IwExtent1d* inter
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
         return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
+        return IW_ERR_GENERIC;
     }
 }
 
@@ -519,6 +524,8 @@ IwStatus IwBSplineCurve::SplitData(double requested, IwBSplineCurve& after) {
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
         return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
+        return IW_ERR_GENERIC;
     }
 }
 
@@ -562,6 +569,8 @@ IwStatus IwBSplineCurve::ApproximateCurve(IwContext& context, const IwTA<double>
         maxError = 0.0;
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
 }

@@ -5,6 +5,7 @@
 #include <Standard_Failure.hxx>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 #include <vector>
 
@@ -215,6 +216,8 @@ bool IwBSplineCurve::IsLine(ULONG samplesPerSpan, double tolerance, IwVector3d& 
         return true;
     } catch (const Standard_Failure&) {
         return false;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -280,6 +283,8 @@ bool IwBSplineCurve::IsArc(ULONG samplesPerSpan, double tolerance, IwAxis2Placem
         return true;
     } catch (const Standard_Failure&) {
         return false;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -300,6 +305,8 @@ IwStatus IwBSplineCurve::IsOnPlane(const IwVector3d& planePoint, const IwVector3
         onPlane = deviation <= tolerance;
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
 }
@@ -329,6 +336,8 @@ IwStatus IwBSplineCurve::CalculateBoundingBox(const IwExtent1d& interval, IwExte
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
         return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
+        return IW_ERR_GENERIC;
     }
 }
 
@@ -353,6 +362,8 @@ IwStatus IwBSplineCurve::CalculateTightBoundingBox(const IwExtent1d& interval, I
         box = result;
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
 }
@@ -381,6 +392,8 @@ IwStatus IwBSplineCurve::ApproximateLength(const IwExtent1d& interval, ULONG poi
         length = sum;
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
 }
@@ -488,6 +501,8 @@ IwStatus IwBSplineCurve::DropPoint(const IwExtent1d& interval, const IwVector3d&
         found = bestD <= tolerance;
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
 }

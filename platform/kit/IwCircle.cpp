@@ -3,6 +3,7 @@
 #include <Standard_Failure.hxx>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 
 #include "BSplineNearestPoint.h"
@@ -237,6 +238,8 @@ IwStatus IwCircle::DropPoint(const IwExtent1d& interval, const IwVector3d& point
         found = distance <= tolerance;
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
 }

@@ -13,6 +13,7 @@
 #include <gp_Pln.hxx>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 #include <vector>
 
@@ -130,6 +131,8 @@ bool IwCurve::IsLinear(double tolerance) const {
             if (gp_Vec(first, c->Pole(i)).Crossed(direction).Magnitude() > tolerance) return false;
         return true;
     } catch (const Standard_Failure&) {
+        return false;
+    } catch (const std::exception&) {
         return false;
     }
 }

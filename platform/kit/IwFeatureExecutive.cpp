@@ -1,6 +1,7 @@
 #include "IwFeatureExecutive.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -745,6 +746,8 @@ IwStatus IwFeatureExecutive::DoDefeature(IwBrep*& result, IwTA<IwBrep*>& feature
         featureBrep.release();
         result = base.release();
     } catch (const Standard_Failure&) {
+        return IW_ERR_KERNEL_FAILURE;
+    } catch (const std::exception&) {
         return IW_ERR_KERNEL_FAILURE;
     }
     return IW_SUCCESS;

@@ -1,5 +1,6 @@
 #include "IwHealBrep.h"
 
+#include <exception>
 #include <functional>
 #include <unordered_map>
 
@@ -181,6 +182,9 @@ IwStatus IwHealBrep(IwBrep& brep, unsigned int operations, double tolerance, IwH
         if (changed && !OcctBrepBridge::RebuildInPlace(brep, shape, &lineage)) return IW_ERR_GENERIC;
         Report(brep, changed ? shape : original, report, nonManifoldEdges);
     } catch (const Standard_Failure&) {
+        report = IwHealReport();
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         report = IwHealReport();
         return IW_ERR_GENERIC;
     }

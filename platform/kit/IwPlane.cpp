@@ -5,6 +5,7 @@
 #include <gp_Pln.hxx>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 
 #include "KitTolerances.h"
@@ -21,6 +22,8 @@ Handle(Geom_Plane) MakePlane(const IwVector3d& origin, const IwVector3d& normal)
         const gp_Pln plane(gp_Pnt(origin.x(), origin.y(), origin.z()), gp_Dir(normal.x(), normal.y(), normal.z()));
         return new Geom_Plane(plane);
     } catch (const Standard_Failure&) {
+        return Handle(Geom_Plane)();
+    } catch (const std::exception&) {
         return Handle(Geom_Plane)();
     }
 }

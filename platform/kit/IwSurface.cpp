@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
@@ -51,6 +52,8 @@ IwStatus IwSurface::EvaluatePoint(const IwVector3d& uv, IwVector3d& point) const
         point.Set(p.X(), p.Y(), p.Z());
     } catch (const Standard_Failure&) {
         return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
+        return IW_ERR_GENERIC;
     }
     return IW_SUCCESS;
 }
@@ -83,6 +86,9 @@ IwStatus IwSurface::EvaluateNormal(const IwVector3d& uv, int fromLeftU, int from
     } catch (const Standard_Failure&) {
         normal.Set(0.0, 0.0, 0.0);
         return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
+        normal.Set(0.0, 0.0, 0.0);
+        return IW_ERR_GENERIC;
     }
     return IW_SUCCESS;
 }
@@ -104,6 +110,8 @@ bool IwSurface::IsPlanar(double tolerance, IwVector3d* point, IwVector3d* normal
         if (normal != nullptr) normal->Set(axis.X(), axis.Y(), axis.Z());
     } catch (const Standard_Failure&) {
         return false;
+    } catch (const std::exception&) {
+        return false;
     }
     return true;
 }
@@ -124,6 +132,9 @@ IwStatus IwSurface::Area(const IwExtent2d& domain, double tolerance, double& are
         BRepGProp::SurfaceProperties(patch.Face(), properties, tolerance);
         area = properties.Mass();
     } catch (const Standard_Failure&) {
+        area = 0.0;
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         area = 0.0;
         return IW_ERR_GENERIC;
     }

@@ -1,6 +1,7 @@
 #include "OcctBrepBridge.h"
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -202,6 +203,8 @@ IwBrep* OcctBrepBridge::BrepFromShape(IwContext& context, const TopoDS_Shape& sh
         }
     } catch (const Standard_Failure&) {
         return nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
     }
     return brep.release();
 }
@@ -338,6 +341,9 @@ TopoDS_Shape OcctBrepBridge::ShapeFromBrep(const IwBrep& brep, std::vector<TopoD
         if (faces != nullptr) *faces = faceShapes;
         return answer;
     } catch (const Standard_Failure&) {
+        if (faces != nullptr) faces->clear();
+        return TopoDS_Shape();
+    } catch (const std::exception&) {
         if (faces != nullptr) faces->clear();
         return TopoDS_Shape();
     }

@@ -12,6 +12,7 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <cmath>
+#include <exception>
 #include <new>
 
 #include "IwBSplineCurveAccess.h"
@@ -144,6 +145,8 @@ Handle(Geom_Curve) OcctCurveFromIw(const IwCurve& curve) {
         // A copy: the kit's own curve must never change under its feet.
         return Handle(Geom_Curve)::DownCast(occt->Copy());
     } catch (const Standard_Failure&) {
+        return Handle(Geom_Curve)();
+    } catch (const std::exception&) {
         return Handle(Geom_Curve)();
     }
 }
