@@ -9,6 +9,7 @@
 #include "BSplineNearestPoint.h"
 #include "IwBSplineCurveAccess.h"
 #include "KitTolerances.h"
+#include "OcctVectorBridge.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ IwStatus IwCircle::DropPoint(const IwExtent1d& interval, const IwVector3d& point
                 const double angleB = sb == range.GetMax() ? b : AngleAt(sb);
                 if (angle < angleA || angle > angleB) continue;
                 const double guess = angleB > angleA ? sa + (angle - angleA) / (angleB - angleA) * (sb - sa) : sa;
-                t = RefineNearestParameter(c, i, i + 1, gp_Pnt(q.x(), q.y(), q.z()), guess, sa, sb);
+                t = RefineNearestParameter(c, i, i + 1, OcctPointFromIw(q), guess, sa, sb);
                 break;
             }
         }

@@ -20,6 +20,7 @@
 #include "IwBSplineCurveAccess.h"
 #include "IwCurve.h"
 #include "KitTolerances.h"
+#include "OcctVectorBridge.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ IwStatus IwCurve::GlobalPropertyAnalysis(const IwExtent1d& interval, unsigned lo
                 IwSolution solution;
                 solution.parameters[0] = t;
                 const gp_Pnt p = c->Value(t);
-                solution.points[0] = IwVector3d(p.X(), p.Y(), p.Z());
+                solution.points[0] = IwVectorFromOcct(p);
                 solution.propertyType = propertyType;
                 found.push_back(solution);
             }

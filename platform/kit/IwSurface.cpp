@@ -15,6 +15,7 @@
 
 #include "KitTopologyTolerances.h"
 #include "OcctTopologyData.h"
+#include "OcctVectorBridge.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ IwStatus IwSurface::EvaluatePoint(const IwVector3d& uv, IwVector3d& point) const
     if (m_occt->surface.IsNull()) return IW_ERR_GENERIC;
     try {
         const gp_Pnt p = m_occt->surface->Value(uv.x(), uv.y());
-        point.Set(p.X(), p.Y(), p.Z());
+        point = IwVectorFromOcct(p);
     } catch (const Standard_Failure&) {
         return IW_ERR_GENERIC;
     } catch (const std::exception&) {
@@ -82,7 +83,7 @@ IwStatus IwSurface::EvaluateNormal(const IwVector3d& uv, int fromLeftU, int from
         const double scale = longer * longer;
         if (!(scale > 0.0) || !(n.Magnitude() > kit::kDegenerateNormalSine * scale)) return IW_ERR_GENERIC;
         const gp_Vec unit = n / n.Magnitude();
-        normal.Set(unit.X(), unit.Y(), unit.Z());
+        normal = IwVectorFromOcct(unit);
     } catch (const Standard_Failure&) {
         normal.Set(0.0, 0.0, 0.0);
         return IW_ERR_GENERIC;
@@ -106,8 +107,8 @@ bool IwSurface::IsPlanar(double tolerance, IwVector3d* point, IwVector3d* normal
         if (EvaluateNormal(m_domain.GetMid(), 0, 0, own) == IW_SUCCESS &&
             own.x() * axis.X() + own.y() * axis.Y() + own.z() * axis.Z() < 0.0)
             axis.Reverse();
-        if (point != nullptr) point->Set(plane.Location().X(), plane.Location().Y(), plane.Location().Z());
-        if (normal != nullptr) normal->Set(axis.X(), axis.Y(), axis.Z());
+        if (point != nullptr) *point = IwVectorFromOcct(plane.Location());
+        if (normal != nullptr) *normal = IwVectorFromOcct(axis);
     } catch (const Standard_Failure&) {
         return false;
     } catch (const std::exception&) {

@@ -33,6 +33,7 @@
 #include "IwVertex.h"
 #include "OcctLineage.h"
 #include "OcctTopologyData.h"
+#include "OcctVectorBridge.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ IwBrep* OcctBrepBridge::BrepFromShape(IwContext& context, const TopoDS_Shape& sh
             auto occt = std::make_unique<IwVertexOcct>();
             occt->vertex = TopoDS::Vertex(v.Oriented(TopAbs_FORWARD));
             const gp_Pnt p = BRep_Tool::Pnt(occt->vertex);
-            IwVertex* vertex = new (context) IwVertex(b, std::move(occt), IwVector3d(p.X(), p.Y(), p.Z()));
+            IwVertex* vertex = new (context) IwVertex(b, std::move(occt), IwVectorFromOcct(p));
             b->m_vertices.push_back(vertex);
             vertexMap.Add(v);
             return vertex;
