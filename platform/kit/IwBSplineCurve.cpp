@@ -8,10 +8,12 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 
 #include "IwBSplineCurveAccess.h"
 #include "KitTolerances.h"
+#include "OcctVectorBridge.h"
 
 namespace {
 
@@ -295,20 +297,22 @@ IwStatus IwBSplineCurve::Evaluate(double t, ULONG numDerivatives, bool fromLeft,
             case 2: c->LocalD2(t, from, to, p, d1, d2); break;
             default: c->LocalD3(t, from, to, p, d1, d2, d3); break;
         }
-        results[0] = IwVector3d(p.X(), p.Y(), p.Z());
-        if (numDerivatives >= 1) results[1] = IwVector3d(d1.X(), d1.Y(), d1.Z());
-        if (numDerivatives >= 2) results[2] = IwVector3d(d2.X(), d2.Y(), d2.Z());
-        if (numDerivatives >= 3) results[3] = IwVector3d(d3.X(), d3.Y(), d3.Z());
+        results[0] = IwVectorFromOcct(p);
+        if (numDerivatives >= 1) results[1] = IwVectorFromOcct(d1);
+        if (numDerivatives >= 2) results[2] = IwVectorFromOcct(d2);
+        if (numDerivatives >= 3) results[3] = IwVectorFromOcct(d3);
         for (ULONG k = 4; k <= numDerivatives; ++k) {
             if (k > static_cast<ULONG>(m_degree) && !m_rational) {
                 results[k] = IwVector3d(0.0, 0.0, 0.0);
                 continue;
             }
             const gp_Vec dk = c->LocalDN(t, from, to, static_cast<int>(k));
-            results[k] = IwVector3d(dk.X(), dk.Y(), dk.Z());
+            results[k] = IwVectorFromOcct(dk);
         }
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
 }
@@ -426,6 +430,8 @@ IwStatus IwBSplineCurve::InsertKnots(ULONG knotsPerSpan, const IwExtent1d* inter
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
         return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
+        return IW_ERR_GENERIC;
     }
 }
 
@@ -519,6 +525,8 @@ IwStatus IwBSplineCurve::SplitData(double requested, IwBSplineCurve& after) {
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
         return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
+        return IW_ERR_GENERIC;
     }
 }
 
@@ -562,6 +570,8 @@ IwStatus IwBSplineCurve::ApproximateCurve(IwContext& context, const IwTA<double>
         maxError = 0.0;
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
 }

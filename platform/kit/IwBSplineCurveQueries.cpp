@@ -5,6 +5,7 @@
 #include <Standard_Failure.hxx>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "BSplineNearestPoint.h"
 #include "IwBSplineCurveAccess.h"
 #include "KitTolerances.h"
+#include "OcctVectorBridge.h"
 #include <math.hxx>
 #include <math_Vector.hxx>
 
@@ -20,7 +22,6 @@ namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / IW_PI;
 
-IwVector3d ToIw(const gp_Pnt& p) { return IwVector3d(p.X(), p.Y(), p.Z()); }
 
 bool IsFinite(const IwVector3d& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
@@ -188,8 +189,7 @@ bool IwBSplineCurve::IsLine(ULONG samplesPerSpan, double tolerance, IwVector3d& 
         IwVector3d v1;
         IwVector3d v2;
         Perpendiculars(u, v1, v2);
-        const gp_Vec dirs[3] = {gp_Vec(u.x(), u.y(), u.z()), gp_Vec(v1.x(), v1.y(), v1.z()),
-                                gp_Vec(v2.x(), v2.y(), v2.z())};
+        const gp_Vec dirs[3] = {OcctVectorFromIw(u), OcctVectorFromIw(v1), OcctVectorFromIw(v2)};
         double fmin[3];
         double fmax[3];
         const IwExtent1d natural = GetNaturalInterval();
@@ -204,7 +204,7 @@ bool IwBSplineCurve::IsLine(ULONG samplesPerSpan, double tolerance, IwVector3d& 
         const bool surelyClose = std::hypot(dev1, dev2) <= tol;
         double furthest = -HUGE_VAL;
         for (double t : SampleParameters(c, natural.GetMin(), natural.GetMax(), samplesPerSpan)) {
-            const IwVector3d q = ToIw(c->Value(t));
+            const IwVector3d q = IwVectorFromOcct(c->Value(t));
             const double along = u.Dot(q - s);
             if (along < furthest - tol) return false;  // turns back
             furthest = std::max(furthest, along);
@@ -214,6 +214,8 @@ bool IwBSplineCurve::IsLine(ULONG samplesPerSpan, double tolerance, IwVector3d& 
         end = e;
         return true;
     } catch (const Standard_Failure&) {
+        return false;
+    } catch (const std::exception&) {
         return false;
     }
 }
@@ -229,8 +231,8 @@ bool IwBSplineCurve::IsArc(ULONG samplesPerSpan, double tolerance, IwAxis2Placem
         if (GetEnds(s, e) != IW_SUCCESS) return false;
         // The circle through the start and the points at a third and two thirds of
         // the interval: three distinct points on any arc, closed ones included.
-        const IwVector3d p1 = ToIw(c->Value(natural.Evaluate(1.0 / 3.0)));
-        const IwVector3d p2 = ToIw(c->Value(natural.Evaluate(2.0 / 3.0)));
+        const IwVector3d p1 = IwVectorFromOcct(c->Value(natural.Evaluate(1.0 / 3.0)));
+        const IwVector3d p2 = IwVectorFromOcct(c->Value(natural.Evaluate(2.0 / 3.0)));
         const IwVector3d a = p1 - s;
         const IwVector3d b = p2 - s;
         const IwVector3d n = a.Cross(b);
@@ -252,7 +254,7 @@ bool IwBSplineCurve::IsArc(ULONG samplesPerSpan, double tolerance, IwAxis2Placem
         bool first = true;
         const ULONG per = std::max(samplesPerSpan, kit::kMinArcSamplesPerSpan);
         for (double t : SampleParameters(c, natural.GetMin(), natural.GetMax(), per)) {
-            const IwVector3d q = ToIw(c->Value(t)) - centre;
+            const IwVector3d q = IwVectorFromOcct(c->Value(t)) - centre;
             const double h = q.Dot(z);
             const double px = q.Dot(x);
             const double py = q.Dot(y);
@@ -280,6 +282,8 @@ bool IwBSplineCurve::IsArc(ULONG samplesPerSpan, double tolerance, IwAxis2Placem
         return true;
     } catch (const Standard_Failure&) {
         return false;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -291,7 +295,7 @@ IwStatus IwBSplineCurve::IsOnPlane(const IwVector3d& planePoint, const IwVector3
     IwVector3d u = normal;
     if (!(u.Length() > kit::kZeroVectorLength) || u.Unitize() != IW_SUCCESS) return IW_ERR_BAD_ARGUMENT;
     try {
-        const gp_Vec dir(u.x(), u.y(), u.z());
+        const gp_Vec dir = OcctVectorFromIw(u);
         double fmin = 0.0;
         double fmax = 0.0;
         LinearExtremes(m_occt->curve, range.GetMin(), range.GetMax(), &dir, 1, &fmin, &fmax);
@@ -300,6 +304,8 @@ IwStatus IwBSplineCurve::IsOnPlane(const IwVector3d& planePoint, const IwVector3
         onPlane = deviation <= tolerance;
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
 }
@@ -324,10 +330,12 @@ IwStatus IwBSplineCurve::CalculateBoundingBox(const IwExtent1d& interval, IwExte
         }
         // The curve lies in the convex hull of its (positively weighted) poles.
         IwExtent3d result;
-        for (int i = 1; i <= c->NbPoles(); ++i) result.AddPoint3d(ToIw(c->Pole(i)));
+        for (int i = 1; i <= c->NbPoles(); ++i) result.AddPoint3d(IwVectorFromOcct(c->Pole(i)));
         box = result;
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
 }
@@ -353,6 +361,8 @@ IwStatus IwBSplineCurve::CalculateTightBoundingBox(const IwExtent1d& interval, I
         box = result;
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
 }
@@ -381,6 +391,8 @@ IwStatus IwBSplineCurve::ApproximateLength(const IwExtent1d& interval, ULONG poi
         length = sum;
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
 }
@@ -419,11 +431,11 @@ IwStatus IwBSplineCurve::Tessellate(const IwExtent1d& interval, double chordTole
         while (!stack.empty()) {
             const auto chord = stack.back();
             stack.pop_back();
-            const IwVector3d p0 = ToIw(c->Value(chord.first));
-            const IwVector3d p1 = ToIw(c->Value(chord.second));
+            const IwVector3d p0 = IwVectorFromOcct(c->Value(chord.first));
+            const IwVector3d p1 = IwVectorFromOcct(c->Value(chord.second));
             bool fits = true;
             for (double f : {0.25, 0.5, 0.75}) {
-                const IwVector3d q = ToIw(c->Value(chord.first + f * (chord.second - chord.first)));
+                const IwVector3d q = IwVectorFromOcct(c->Value(chord.first + f * (chord.second - chord.first)));
                 if (DistanceToSegment(q, p0, p1) > chordTolerance) {
                     fits = false;
                     break;
@@ -453,7 +465,7 @@ IwStatus IwBSplineCurve::Tessellate(const IwExtent1d& interval, double chordTole
         for (size_t i = 0; i < checked.size(); ++i) {
             const double t = checked[i];
             if (parameters != nullptr) ps.Add(t);
-            if (points != nullptr) xs.Add(ToIw(c->Value(t)));
+            if (points != nullptr) xs.Add(IwVectorFromOcct(c->Value(t)));
             if (tangents != nullptr) {
                 IwVector3d r[2];
                 const IwStatus status = Evaluate(t, 1, i + 1 == checked.size(), r);
@@ -481,13 +493,15 @@ IwStatus IwBSplineCurve::DropPoint(const IwExtent1d& interval, const IwVector3d&
     try {
         double bestT = 0.0;
         double bestD = 0.0;
-        NearestPoint(m_occt->curve, range.GetMin(), range.GetMax(), gp_Pnt(point.x(), point.y(), point.z()), bestT,
+        NearestPoint(m_occt->curve, range.GetMin(), range.GetMax(), OcctPointFromIw(point), bestT,
                      bestD);
         parameter = bestT;
         distance = bestD;
         found = bestD <= tolerance;
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
 }

@@ -12,6 +12,7 @@
 #include "IwBSplineCurve.h"
 #include "IwBSplineCurveAccess.h"
 #include "KitTolerances.h"
+#include "OcctVectorBridge.h"
 
 IwStatus IwBSplineCurve::ScaleKnotVector(double newMin, double newMax) {
     if (!m_valid || IsKindOf(IwCircle_TYPE)) return IW_ERR_BAD_ARGUMENT;
@@ -94,8 +95,8 @@ IwStatus IwBSplineCurve::ReparametrizeWithArcLength() {
         IwVector3d start;
         IwVector3d end;
         if (GetEnds(start, end) != IW_SUCCESS) return IW_ERR_GENERIC;
-        result->SetPole(1, gp_Pnt(start.x(), start.y(), start.z()));
-        result->SetPole(result->NbPoles(), gp_Pnt(end.x(), end.y(), end.z()));
+        result->SetPole(1, OcctPointFromIw(start));
+        result->SetPole(result->NbPoles(), OcctPointFromIw(end));
         const ULONG dimension = m_dimension;
         if (!IwBSplineCurveAccess::SetFromOcct(*this, result)) return IW_ERR_GENERIC;
         m_dimension = dimension;

@@ -1,6 +1,7 @@
 // IwBrep::RemoveTopologicalEdgesAndVertices: merging faces of one surface and edges
 // of one curve.
 #include <algorithm>
+#include <exception>
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRep_Tool.hxx>
@@ -98,6 +99,8 @@ IwStatus IwBrep::RemoveTopologicalEdgesAndVertices(const IwTA<IwEdge*>* keepEdge
         lineage.Apply(history);
         if (!OcctBrepBridge::RebuildInPlace(*this, unified, &lineage)) return IW_ERR_GENERIC;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
     return IW_SUCCESS;

@@ -3,12 +3,14 @@
 #include <Standard_Failure.hxx>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 
 #include "BSplineNearestPoint.h"
 #include "IwBSplineCurveAccess.h"
 #include "IwConstants.h"
 #include "KitTolerances.h"
+#include "OcctVectorBridge.h"
 
 namespace {
 
@@ -224,7 +226,7 @@ IwStatus IwCircle::DropPoint(const IwExtent1d& interval, const IwVector3d& point
                 const double angleB = sb == range.GetMax() ? b : AngleAt(sb);
                 if (angle < angleA || angle > angleB) continue;
                 const double guess = angleB > angleA ? sa + (angle - angleA) / (angleB - angleA) * (sb - sa) : sa;
-                t = RefineNearestParameter(c, i, i + 1, gp_Pnt(q.x(), q.y(), q.z()), guess, sa, sb);
+                t = RefineNearestParameter(c, i, i + 1, OcctPointFromIw(q), guess, sa, sb);
                 break;
             }
         }
@@ -236,6 +238,8 @@ IwStatus IwCircle::DropPoint(const IwExtent1d& interval, const IwVector3d& point
         found = distance <= tolerance;
         return IW_SUCCESS;
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
 }

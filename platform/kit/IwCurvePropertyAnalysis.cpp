@@ -13,12 +13,14 @@
 #include <gp_Pln.hxx>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 #include <vector>
 
 #include "IwBSplineCurveAccess.h"
 #include "IwCurve.h"
 #include "KitTolerances.h"
+#include "OcctVectorBridge.h"
 
 namespace {
 
@@ -131,6 +133,8 @@ bool IwCurve::IsLinear(double tolerance) const {
         return true;
     } catch (const Standard_Failure&) {
         return false;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -200,7 +204,7 @@ IwStatus IwCurve::GlobalPropertyAnalysis(const IwExtent1d& interval, unsigned lo
                 IwSolution solution;
                 solution.parameters[0] = t;
                 const gp_Pnt p = c->Value(t);
-                solution.points[0] = IwVector3d(p.X(), p.Y(), p.Z());
+                solution.points[0] = IwVectorFromOcct(p);
                 solution.propertyType = propertyType;
                 found.push_back(solution);
             }

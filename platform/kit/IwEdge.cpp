@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <utility>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -76,6 +77,7 @@ IwStatus IwEdge::GetFacesOrdered(IwTA<IwFace*>& faces) const {
     // (angle, use position) for every use; uses whose direction into the face cannot
     // be found keep their radial order after the others.
     std::vector<std::pair<double, size_t>> order;
+    bool measured = false;
     try {
         const TopoDS_Edge& edge = m_occt->edge;
         double first = 0.0;
@@ -101,7 +103,11 @@ IwStatus IwEdge::GetFacesOrdered(IwTA<IwFace*>& faces) const {
             }
             order.emplace_back(angle, i);
         }
+        measured = true;
     } catch (const Standard_Failure&) {
+    } catch (const std::exception&) {
+    }
+    if (!measured) {
         order.clear();
         order.emplace_back(-1.0, reference);
         for (size_t i = 0; i < m_edgeuses.size(); ++i)
@@ -144,6 +150,8 @@ IwCurve* IwEdge::GetCurve() const {
         Handle(Geom_Curve) curve = OcctBrepBridge::EdgeCurve(m_occt->edge, first, last);
         if (!curve.IsNull()) m_curve = IwCurveFromOcct(*context, curve, first, last);
     } catch (const Standard_Failure&) {
+        m_curve = nullptr;
+    } catch (const std::exception&) {
         m_curve = nullptr;
     }
     return m_curve;

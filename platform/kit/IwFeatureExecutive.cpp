@@ -1,15 +1,13 @@
 #include "IwFeatureExecutive.h"
 
 #include <algorithm>
-#include <functional>
-#include <numeric>
+#include <exception>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepAlgoAPI_Defeaturing.hxx>
-#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -33,6 +31,7 @@
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include "DisjointSets.h"
 #include "IwBrep.h"
 #include "IwEdge.h"
 #include "IwEdgeuse.h"
@@ -51,16 +50,6 @@ bool IsRebuildType(IwRebuildBrepType type) {
 
 // A rebuild type that makes closing faces of its own (which the other side can take).
 bool MakesOwnClosure(IwRebuildBrepType type) { return type == IW_RB_PLANAR_CAP || type == IW_RB_EXTEND_SURFACE; }
-
-// The shapes that a BRepBuilderAPI_Copy made from `shape` (empty for a shape it did
-// not copy, which the lineage then keeps as it is).
-TopTools_ListOfShape CopiesOf(BRepBuilderAPI_Copy& copier, const TopoDS_Shape& shape) {
-    try {
-        return copier.Modified(shape);
-    } catch (const Standard_Failure&) {
-        return TopTools_ListOfShape();
-    }
-}
 
 // The split of a B-rep's working shape (a deep copy) into the two sides.
 struct Split {
@@ -564,6 +553,7 @@ IwStatus IwFeatureExecutive::RestoreFeatures() {
 namespace {
 
 // The faces reachable from `start` through edges that are not in `barrier`.
+// features/ has a face flood fill too, but it sits above the kit, which cannot use it.
 std::unordered_set<const IwFace*> Reachable(const IwFace* start, const std::unordered_set<const IwEdge*>& barrier) {
     std::unordered_set<const IwFace*> reached{start};
     std::vector<const IwFace*> pending{start};
@@ -633,18 +623,17 @@ IwStatus IwFeatureExecutive::DoDefeature(IwBrep*& result, IwTA<IwBrep*>& feature
         OcctLineage lineage;
         lineage.SeedFrom(*m_brep, &faceShapes);
 
-        BRepBuilderAPI_Copy copier(source, Standard_True, Standard_False);
-        lineage.Apply([&](const TopoDS_Shape& s) { return CopiesOf(copier, s); },
-                      [](const TopoDS_Shape&) { return false; });
+        const OcctShapeCopy copy(source);
+        lineage.Apply(copy);
         Split split;
-        split.shape = copier.Shape();
+        split.shape = copy.Shape();
         const FaceIndex index(split.shape);
         auto copiedFace = [&](const TopoDS_Face& original) -> std::optional<TopoDS_Face> {
-            const TopTools_ListOfShape copies = CopiesOf(copier, original);
+            const TopTools_ListOfShape copies = copy.CopiesOf(original);
             return copies.IsEmpty() ? std::nullopt : index.Find(copies.First());
         };
         auto copiedEdge = [&](const IwEdge& e) -> std::optional<TopoDS_Edge> {
-            const TopTools_ListOfShape copies = CopiesOf(copier, OcctBrepBridge::EdgeOf(e));
+            const TopTools_ListOfShape copies = copy.CopiesOf(OcctBrepBridge::EdgeOf(e));
             if (copies.IsEmpty()) return std::nullopt;
             return TopoDS::Edge(copies.First());
         };
@@ -663,18 +652,16 @@ IwStatus IwFeatureExecutive::DoDefeature(IwBrep*& result, IwTA<IwBrep*>& feature
 
         // Openings: the connected sets of loop edges.
         std::unordered_map<const IwVertex*, size_t> vertexSet;
-        std::vector<size_t> parent(loop.GetSize());
-        std::iota(parent.begin(), parent.end(), size_t{0});
-        std::function<size_t(size_t)> find = [&](size_t x) { return parent[x] == x ? x : parent[x] = find(parent[x]); };
+        DisjointSets connected(loop.GetSize());
         for (ULONG i = 0; i < loop.GetSize(); ++i)
             for (const IwVertex* v : {loop[i]->GetVertex(), loop[i]->GetOtherVertex()}) {
                 if (v == nullptr) continue;
                 const auto known = vertexSet.emplace(v, i);
-                if (!known.second) parent[find(i)] = find(known.first->second);
+                if (!known.second) connected.Join(i, known.first->second);
             }
         std::unordered_map<size_t, size_t> openingOf;
         for (ULONG i = 0; i < loop.GetSize(); ++i) {
-            const size_t root = find(i);
+            const size_t root = connected.Find(i);
             if (openingOf.emplace(root, split.openings.size()).second) split.openings.emplace_back();
             Split::Opening& opening = split.openings[openingOf[root]];
             const std::optional<TopoDS_Edge> e = copiedEdge(*loop[i]);
@@ -759,6 +746,8 @@ IwStatus IwFeatureExecutive::DoDefeature(IwBrep*& result, IwTA<IwBrep*>& feature
         featureBrep.release();
         result = base.release();
     } catch (const Standard_Failure&) {
+        return IW_ERR_KERNEL_FAILURE;
+    } catch (const std::exception&) {
         return IW_ERR_KERNEL_FAILURE;
     }
     return IW_SUCCESS;

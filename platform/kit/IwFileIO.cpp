@@ -1,5 +1,7 @@
 #include "IwFileIO.h"
 
+#include <exception>
+
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -94,6 +96,9 @@ IwStatus IwReadModelFile(IwContext& context, const std::string& path, IwBrep*& b
     } catch (const Standard_Failure& failure) {
         errorText = OcctReadError(path, failure.DynamicType()->Name());
         return IW_ERR_GENERIC;
+    } catch (const std::exception& failure) {
+        errorText = OcctReadError(path, failure.what());
+        return IW_ERR_GENERIC;
     }
 }
 
@@ -133,6 +138,9 @@ IwStatus IwWriteCurvesFile(const IwTA<IwCurve*>& curves, const std::string& path
         return OcctWriteShape(compound, path, format, OcctWriteOptions(), errorText) ? IW_SUCCESS : IW_ERR_GENERIC;
     } catch (const Standard_Failure& failure) {
         errorText = OcctWriteError(path, failure.DynamicType()->Name());
+        return IW_ERR_GENERIC;
+    } catch (const std::exception& failure) {
+        errorText = OcctWriteError(path, failure.what());
         return IW_ERR_GENERIC;
     }
 }

@@ -1,10 +1,9 @@
 #include "IwHealBrep.h"
 
+#include <exception>
 #include <functional>
-#include <numeric>
 #include <unordered_map>
 
-#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -25,6 +24,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 
+#include "DisjointSets.h"
 #include "IwBrep.h"
 #include "IwEdge.h"
 #include "IwEdgeuse.h"
@@ -98,15 +98,13 @@ void Report(const IwBrep& brep, const TopoDS_Shape& shape, IwHealReport& report,
     brep.GetEdges(edges);
     std::unordered_map<const IwFace*, size_t> position;
     for (ULONG i = 0; i < faces.GetSize(); ++i) position[faces[i]] = i;
-    std::vector<size_t> parent(faces.GetSize());
-    std::iota(parent.begin(), parent.end(), size_t{0});
-    std::function<size_t(size_t)> find = [&](size_t x) { return parent[x] == x ? x : parent[x] = find(parent[x]); };
+    DisjointSets pieces(faces.GetSize());
     IwTA<IwEdgeuse*> uses;
     for (ULONG i = 0; i < edges.GetSize(); ++i) {
         IwEdge* e = edges[i];
         e->GetEdgeuses(uses);
         for (ULONG k = 1; k < uses.GetSize(); ++k)
-            parent[find(position.at(uses[k]->GetFace()))] = find(position.at(uses[0]->GetFace()));
+            pieces.Join(position.at(uses[k]->GetFace()), position.at(uses[0]->GetFace()));
         const bool degenerate = BRep_Tool::Degenerated(TopoDS::Edge(OcctBrepBridge::EdgeOf(*e)));
         if (uses.GetSize() > 2) {
             ++report.nonManifoldEdges;
@@ -115,8 +113,8 @@ void Report(const IwBrep& brep, const TopoDS_Shape& shape, IwHealReport& report,
             ++report.freeEdges;
         }
     }
-    for (size_t i = 0; i < parent.size(); ++i)
-        if (find(i) == i) ++report.pieces;
+    for (size_t i = 0; i < faces.GetSize(); ++i)
+        if (pieces.Find(i) == i) ++report.pieces;
     // Closed: no free edge and every face in a solid.
     TopTools_IndexedMapOfShape solidFaces;
     for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next())
@@ -141,17 +139,7 @@ IwStatus IwHealBrep(IwBrep& brep, unsigned int operations, double tolerance, IwH
         lineage.SeedFrom(brep, &faceShapes);
         // A deep copy: the fixes change shapes in place, and the B-rep's shapes may be
         // shared with its copies.
-        BRepBuilderAPI_Copy copier(original, Standard_True, Standard_False);
-        lineage.Apply(
-            [&](const TopoDS_Shape& s) {
-                try {
-                    return copier.Modified(s);
-                } catch (const Standard_Failure&) {
-                    return TopTools_ListOfShape();
-                }
-            },
-            [](const TopoDS_Shape&) { return false; });
-        TopoDS_Shape shape = copier.Shape();
+        TopoDS_Shape shape = lineage.CopyFollowing(original);
         bool changed = false;
         if ((operations & IW_HEAL_SEW) != 0) {
             BRepBuilderAPI_Sewing sewing(tolerance);
@@ -194,6 +182,9 @@ IwStatus IwHealBrep(IwBrep& brep, unsigned int operations, double tolerance, IwH
         if (changed && !OcctBrepBridge::RebuildInPlace(brep, shape, &lineage)) return IW_ERR_GENERIC;
         Report(brep, changed ? shape : original, report, nonManifoldEdges);
     } catch (const Standard_Failure&) {
+        report = IwHealReport();
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         report = IwHealReport();
         return IW_ERR_GENERIC;
     }

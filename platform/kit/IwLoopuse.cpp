@@ -1,6 +1,7 @@
 #include "IwLoopuse.h"
 
 #include <algorithm>
+#include <exception>
 #include <unordered_set>
 
 #include <BRep_Tool.hxx>
@@ -103,6 +104,9 @@ IwStatus IwLoopuse::CalculateBoundingBox(IwExtent3d& box, IwExtent2d* uvBox, IwT
             }
         }
     } catch (const Standard_Failure&) {
+        box.Init();
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         box.Init();
         return IW_ERR_GENERIC;
     }

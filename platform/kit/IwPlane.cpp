@@ -5,10 +5,12 @@
 #include <gp_Pln.hxx>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 
 #include "KitTolerances.h"
 #include "OcctTopologyData.h"
+#include "OcctVectorBridge.h"
 
 namespace {
 
@@ -18,9 +20,11 @@ bool Finite(const IwVector3d& v) { return std::isfinite(v.x()) && std::isfinite(
 Handle(Geom_Plane) MakePlane(const IwVector3d& origin, const IwVector3d& normal) {
     if (!Finite(origin) || !Finite(normal) || !(normal.Length() > kit::kZeroVectorLength)) return Handle(Geom_Plane)();
     try {
-        const gp_Pln plane(gp_Pnt(origin.x(), origin.y(), origin.z()), gp_Dir(normal.x(), normal.y(), normal.z()));
+        const gp_Pln plane(OcctPointFromIw(origin), OcctDirectionFromIw(normal));
         return new Geom_Plane(plane);
     } catch (const Standard_Failure&) {
+        return Handle(Geom_Plane)();
+    } catch (const std::exception&) {
         return Handle(Geom_Plane)();
     }
 }
@@ -44,12 +48,9 @@ IwPlane::IwPlane(const IwVector3d& origin, const IwVector3d& normal, IwContext* 
     const Handle(Geom_Plane) plane = MakePlane(origin, normal);
     if (plane.IsNull()) return;
     const gp_Ax3& position = plane->Position();
-    const gp_Pnt& o = position.Location();
-    const gp_Dir& x = position.XDirection();
-    const gp_Dir& y = position.YDirection();
-    m_origin.Set(o.X(), o.Y(), o.Z());
-    m_xAxis.Set(x.X(), x.Y(), x.Z());
-    m_yAxis.Set(y.X(), y.Y(), y.Z());
+    m_origin = IwVectorFromOcct(position.Location());
+    m_xAxis = IwVectorFromOcct(position.XDirection());
+    m_yAxis = IwVectorFromOcct(position.YDirection());
     m_valid = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
@@ -14,6 +15,7 @@
 
 #include "KitTopologyTolerances.h"
 #include "OcctTopologyData.h"
+#include "OcctVectorBridge.h"
 
 namespace {
 
@@ -48,8 +50,10 @@ IwStatus IwSurface::EvaluatePoint(const IwVector3d& uv, IwVector3d& point) const
     if (m_occt->surface.IsNull()) return IW_ERR_GENERIC;
     try {
         const gp_Pnt p = m_occt->surface->Value(uv.x(), uv.y());
-        point.Set(p.X(), p.Y(), p.Z());
+        point = IwVectorFromOcct(p);
     } catch (const Standard_Failure&) {
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         return IW_ERR_GENERIC;
     }
     return IW_SUCCESS;
@@ -79,8 +83,11 @@ IwStatus IwSurface::EvaluateNormal(const IwVector3d& uv, int fromLeftU, int from
         const double scale = longer * longer;
         if (!(scale > 0.0) || !(n.Magnitude() > kit::kDegenerateNormalSine * scale)) return IW_ERR_GENERIC;
         const gp_Vec unit = n / n.Magnitude();
-        normal.Set(unit.X(), unit.Y(), unit.Z());
+        normal = IwVectorFromOcct(unit);
     } catch (const Standard_Failure&) {
+        normal.Set(0.0, 0.0, 0.0);
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         normal.Set(0.0, 0.0, 0.0);
         return IW_ERR_GENERIC;
     }
@@ -100,9 +107,11 @@ bool IwSurface::IsPlanar(double tolerance, IwVector3d* point, IwVector3d* normal
         if (EvaluateNormal(m_domain.GetMid(), 0, 0, own) == IW_SUCCESS &&
             own.x() * axis.X() + own.y() * axis.Y() + own.z() * axis.Z() < 0.0)
             axis.Reverse();
-        if (point != nullptr) point->Set(plane.Location().X(), plane.Location().Y(), plane.Location().Z());
-        if (normal != nullptr) normal->Set(axis.X(), axis.Y(), axis.Z());
+        if (point != nullptr) *point = IwVectorFromOcct(plane.Location());
+        if (normal != nullptr) *normal = IwVectorFromOcct(axis);
     } catch (const Standard_Failure&) {
+        return false;
+    } catch (const std::exception&) {
         return false;
     }
     return true;
@@ -124,6 +133,9 @@ IwStatus IwSurface::Area(const IwExtent2d& domain, double tolerance, double& are
         BRepGProp::SurfaceProperties(patch.Face(), properties, tolerance);
         area = properties.Mass();
     } catch (const Standard_Failure&) {
+        area = 0.0;
+        return IW_ERR_GENERIC;
+    } catch (const std::exception&) {
         area = 0.0;
         return IW_ERR_GENERIC;
     }

@@ -1,9 +1,9 @@
 #include "OcctBrepBridge.h"
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <memory>
-#include <numeric>
 #include <unordered_map>
 
 #include <BRepLib.hxx>
@@ -22,6 +22,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 
+#include "DisjointSets.h"
 #include "IwBrep.h"
 #include "IwEdge.h"
 #include "IwEdgeuse.h"
@@ -32,6 +33,7 @@
 #include "IwVertex.h"
 #include "OcctLineage.h"
 #include "OcctTopologyData.h"
+#include "OcctVectorBridge.h"
 
 namespace {
 
@@ -70,22 +72,6 @@ IwExtent2d NaturalDomain(const Handle(Geom_Surface)& surface, const TopoDS_Face&
     if (Precision::IsInfinite(v1)) v1 = fv1;
     return IwExtent2d(IwExtent1d(u0, u1), IwExtent1d(v0, v1));
 }
-
-// Disjoint sets over face positions.
-struct FaceSets {
-    std::vector<size_t> parent;
-    explicit FaceSets(size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), size_t{0}); }
-    size_t Find(size_t x) {
-        while (parent[x] != x) x = parent[x] = parent[parent[x]];
-        return x;
-    }
-    // Keeps the smaller position as root, so a set's root is its first face.
-    void Join(size_t a, size_t b) {
-        a = Find(a);
-        b = Find(b);
-        if (a != b) parent[std::max(a, b)] = std::min(a, b);
-    }
-};
 
 }  // namespace
 
@@ -152,7 +138,7 @@ IwBrep* OcctBrepBridge::BrepFromShape(IwContext& context, const TopoDS_Shape& sh
             auto occt = std::make_unique<IwVertexOcct>();
             occt->vertex = TopoDS::Vertex(v.Oriented(TopAbs_FORWARD));
             const gp_Pnt p = BRep_Tool::Pnt(occt->vertex);
-            IwVertex* vertex = new (context) IwVertex(b, std::move(occt), IwVector3d(p.X(), p.Y(), p.Z()));
+            IwVertex* vertex = new (context) IwVertex(b, std::move(occt), IwVectorFromOcct(p));
             b->m_vertices.push_back(vertex);
             vertexMap.Add(v);
             return vertex;
@@ -218,11 +204,20 @@ IwBrep* OcctBrepBridge::BrepFromShape(IwContext& context, const TopoDS_Shape& sh
         }
     } catch (const Standard_Failure&) {
         return nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
     }
     return brep.release();
 }
 
 namespace {
+
+// Where a face of an edited B-rep came from, which decides what it is put back into.
+enum FaceGroupKind : int {
+    kFromSolid = 0,  // a face of a source solid: the solid again when its pieces close up
+    kFromShell = 1,  // a face of a source shell outside solids: a shell again
+    kLoose = 2,      // a face in no shell: stays a face of its own
+};
 
 // Rebuilds `face` on its own surface with the loops it still has.
 TopoDS_Face RebuildFace(const IwFace& face, const std::vector<const TopoDS_Wire*>& wires) {
@@ -267,12 +262,12 @@ TopoDS_Shape OcctBrepBridge::ShapeFromBrep(const IwBrep& brep, std::vector<TopoD
         for (size_t i = 0; i < graphFaces.size(); ++i) position[graphFaces[i]] = i;
         auto groupKey = [&](size_t i) -> std::pair<int, long> {
             const IwFaceOcct& o = *graphFaces[i]->m_occt;
-            if (o.solidIndex >= 0) return {0, o.solidIndex};
-            if (o.shellIndex >= 0) return {1, o.shellIndex};
-            return {2, static_cast<long>(i)};
+            if (o.solidIndex >= 0) return {kFromSolid, o.solidIndex};
+            if (o.shellIndex >= 0) return {kFromShell, o.shellIndex};
+            return {kLoose, static_cast<long>(i)};
         };
         // Within a group, faces that share an edge form one connected piece.
-        FaceSets pieces(graphFaces.size());
+        DisjointSets pieces(graphFaces.size());
         for (const IwEdge* e : brep.m_edges) {
             const auto& uses = e->m_edgeuses;
             for (size_t k = 1; k < uses.size(); ++k) {
@@ -305,7 +300,7 @@ TopoDS_Shape OcctBrepBridge::ShapeFromBrep(const IwBrep& brep, std::vector<TopoD
         for (const auto& entry : pieceFaces) groups[groupKey(entry.first)].push_back(entry.first);
         for (const auto& group : groups) {
             const int kind = group.first.first;
-            if (kind == 2) {
+            if (kind == kLoose) {
                 const size_t i = group.second.front();
                 parts[i] = faceShapes[i];
                 continue;
@@ -321,7 +316,7 @@ TopoDS_Shape OcctBrepBridge::ShapeFromBrep(const IwBrep& brep, std::vector<TopoD
                 allClosed = allClosed && closed;
                 shells.emplace_back(root, shell);
             }
-            if (kind == 0 && allClosed) {
+            if (kind == kFromSolid && allClosed) {
                 TopoDS_Solid solid;
                 builder.MakeSolid(solid);
                 for (const auto& s : shells) builder.Add(solid, s.second);
@@ -347,6 +342,9 @@ TopoDS_Shape OcctBrepBridge::ShapeFromBrep(const IwBrep& brep, std::vector<TopoD
         if (faces != nullptr) *faces = faceShapes;
         return answer;
     } catch (const Standard_Failure&) {
+        if (faces != nullptr) faces->clear();
+        return TopoDS_Shape();
+    } catch (const std::exception&) {
         if (faces != nullptr) faces->clear();
         return TopoDS_Shape();
     }

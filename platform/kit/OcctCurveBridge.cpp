@@ -12,6 +12,7 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <cmath>
+#include <exception>
 #include <new>
 
 #include "IwConstants.h"
@@ -19,11 +20,9 @@
 #include "IwCircle.h"
 #include "IwLine.h"
 #include "KitTolerances.h"
+#include "OcctVectorBridge.h"
 
 namespace {
-
-IwVector3d ToIw(const gp_Pnt& p) { return IwVector3d(p.X(), p.Y(), p.Z()); }
-IwVector3d ToIw(const gp_Dir& d) { return IwVector3d(d.X(), d.Y(), d.Z()); }
 
 // `curve` with its knots mapped linearly onto [t0, t1] (the shape stays).
 Handle(Geom_BSplineCurve) Reparametrized(const Handle(Geom_BSplineCurve)& curve, double t0, double t1) {
@@ -90,8 +89,8 @@ IwCurve* IwCurveFromOcct(IwContext& context, const Handle(Geom_Curve)& curve, do
         if (Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(basis)) {
             IwLine* result = nullptr;
             const IwExtent1d interval(t0, t1);
-            if (IwLine::CreateLineSegment(context, 3, ToIw(line->Value(t0)), ToIw(line->Value(t1)), result,
-                                          &interval) != IW_SUCCESS)
+            if (IwLine::CreateLineSegment(context, 3, IwVectorFromOcct(line->Value(t0)),
+                                          IwVectorFromOcct(line->Value(t1)), result, &interval) != IW_SUCCESS)
                 return nullptr;
             return result;
         }
@@ -99,8 +98,8 @@ IwCurve* IwCurveFromOcct(IwContext& context, const Handle(Geom_Curve)& curve, do
             if (t1 - t0 > IW_TWO_PI * (1.0 + kit::kRelativeKnotTolerance)) return nullptr;
             const gp_Ax2& position = circle->Position();
             IwAxis2Placement placement;
-            if (placement.SetCanonical(ToIw(position.Location()), ToIw(position.XDirection()),
-                                       ToIw(position.YDirection())) != IW_SUCCESS)
+            if (placement.SetCanonical(IwVectorFromOcct(position.Location()), IwVectorFromOcct(position.XDirection()),
+                                       IwVectorFromOcct(position.YDirection())) != IW_SUCCESS)
                 return nullptr;
             return IwBSplineCurveAccess::NewCircle(context, placement, t0, std::min(t1, t0 + IW_TWO_PI),
                                                    circle->Radius());
@@ -133,7 +132,7 @@ Handle(Geom_Curve) OcctCurveFromIw(const IwCurve& curve) {
                     const IwVector3d dir = (end - start) / length;
                     const IwVector3d origin = start - dir * t0;
                     Handle(Geom_Line) line =
-                        new Geom_Line(gp_Pnt(origin.x(), origin.y(), origin.z()), gp_Dir(dir.x(), dir.y(), dir.z()));
+                        new Geom_Line(OcctPointFromIw(origin), OcctDirectionFromIw(dir));
                     return new Geom_TrimmedCurve(line, t0, t1);
                 }
             }
@@ -143,6 +142,8 @@ Handle(Geom_Curve) OcctCurveFromIw(const IwCurve& curve) {
         // A copy: the kit's own curve must never change under its feet.
         return Handle(Geom_Curve)::DownCast(occt->Copy());
     } catch (const Standard_Failure&) {
+        return Handle(Geom_Curve)();
+    } catch (const std::exception&) {
         return Handle(Geom_Curve)();
     }
 }

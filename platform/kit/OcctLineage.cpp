@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <BRepBuilderAPI_Copy.hxx>
 #include <Standard_Failure.hxx>
 
 #include "IwAObject.h"
@@ -57,18 +56,26 @@ void OcctLineage::Apply(const std::function<TopTools_ListOfShape(const TopoDS_Sh
     m_sources = std::move(next);
 }
 
+OcctShapeCopy::OcctShapeCopy(const TopoDS_Shape& shape) : m_copier(shape, Standard_True, Standard_False) {}
+
+const TopoDS_Shape& OcctShapeCopy::Shape() const { return m_copier.Shape(); }
+
+TopTools_ListOfShape OcctShapeCopy::CopiesOf(const TopoDS_Shape& shape) const {
+    try {
+        return m_copier.Modified(shape);
+    } catch (const Standard_Failure&) {
+        return TopTools_ListOfShape();  // not a sub-shape of the copied one
+    }
+}
+
+void OcctLineage::Apply(const OcctShapeCopy& copy) {
+    Apply([&](const TopoDS_Shape& s) { return copy.CopiesOf(s); }, [](const TopoDS_Shape&) { return false; });
+}
+
 TopoDS_Shape OcctLineage::CopyFollowing(const TopoDS_Shape& shape) {
-    BRepBuilderAPI_Copy copier(shape, Standard_True, Standard_False);
-    Apply(
-        [&](const TopoDS_Shape& s) {
-            try {
-                return copier.Modified(s);
-            } catch (const Standard_Failure&) {
-                return TopTools_ListOfShape();  // not a sub-shape of the copied one
-            }
-        },
-        [](const TopoDS_Shape&) { return false; });
-    return copier.Shape();
+    const OcctShapeCopy copy(shape);
+    Apply(copy);
+    return copy.Shape();
 }
 
 void OcctLineage::Apply(const Handle(BRepTools_History)& history) {

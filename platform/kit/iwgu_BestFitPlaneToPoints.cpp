@@ -14,10 +14,7 @@
 
 #include "IwPointSet3d.h"
 #include "KitTolerances.h"
-
-namespace {
-IwVector3d ToIw(const gp_XYZ& p) { return IwVector3d(p.X(), p.Y(), p.Z()); }
-}  // namespace
+#include "OcctVectorBridge.h"
 
 IwStatus iwgu_BestFitPlaneToPoints(const IwTA<IwVector3d>& points, double tolerance, IwPointSetType& type,
                                    IwVector3d& point, IwVector3d& normal, double& maxDeviation,
@@ -30,7 +27,7 @@ IwStatus iwgu_BestFitPlaneToPoints(const IwTA<IwVector3d>& points, double tolera
             const IwVector3d& p = points[i];
             if (!p.IsInitialized() || !std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z()))
                 return IW_ERR_BAD_ARGUMENT;
-            array(static_cast<int>(i + 1)) = gp_Pnt(p.x(), p.y(), p.z());
+            array(static_cast<int>(i + 1)) = OcctPointFromIw(p);
         }
         const GProp_PEquation equation(array, tolerance);
         IwPointSetType kind = IW_PST_SCATTERED;
@@ -38,17 +35,17 @@ IwStatus iwgu_BestFitPlaneToPoints(const IwTA<IwVector3d>& points, double tolera
         IwVector3d d(0.0, 0.0, 0.0);
         if (equation.IsPoint()) {
             kind = IW_PST_POINT;
-            p = ToIw(equation.Point().XYZ());
+            p = IwVectorFromOcct(equation.Point().XYZ());
         } else if (equation.IsLinear()) {
             kind = IW_PST_LINEAR;
             const gp_Lin line = equation.Line();
-            p = ToIw(line.Location().XYZ());
-            d = ToIw(line.Direction().XYZ());
+            p = IwVectorFromOcct(line.Location().XYZ());
+            d = IwVectorFromOcct(line.Direction().XYZ());
         } else if (equation.IsPlanar()) {
             kind = IW_PST_PLANAR;
             const gp_Pln plane = equation.Plane();
-            p = ToIw(plane.Location().XYZ());
-            d = ToIw(plane.Axis().Direction().XYZ());
+            p = IwVectorFromOcct(plane.Location().XYZ());
+            d = IwVectorFromOcct(plane.Axis().Direction().XYZ());
         } else {
             // The least-squares plane of equal point masses: through the mean,
             // normal to the principal axis of the largest moment of inertia.
@@ -61,8 +58,8 @@ IwStatus iwgu_BestFitPlaneToPoints(const IwTA<IwVector3d>& points, double tolera
             const gp_Vec axis = i3 >= i1 && i3 >= i2   ? principal.ThirdAxisOfInertia()
                                 : i2 >= i1 && i2 >= i3 ? principal.SecondAxisOfInertia()
                                                        : principal.FirstAxisOfInertia();
-            p = ToIw(props.CentreOfMass().XYZ());
-            d = ToIw(axis.XYZ());
+            p = IwVectorFromOcct(props.CentreOfMass().XYZ());
+            d = IwVectorFromOcct(axis.XYZ());
             d.Unitize();
         }
         double largest = 0.0;

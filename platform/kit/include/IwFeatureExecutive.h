@@ -127,7 +127,8 @@ public:
     // closed solid, or its surfaces could not be extended across the opening),
     // IW_ERR_RESULT_INVALID (a body fails the analyzer, or a closed side is open),
     // IW_ERR_BODIES_DO_NOT_FIT (the two bodies do not fit the input, see above),
-    // IW_ERR_KERNEL_FAILURE (an Open CASCADE algorithm failed or raised).
+    // IW_ERR_KERNEL_FAILURE (an Open CASCADE algorithm failed, or an exception was
+    // raised on the way).
     IwStatus DoDefeature(IwBrep*& result, IwTA<IwBrep*>& featureBodies);
 
     // Brings the executive back to its state after construction: the registered

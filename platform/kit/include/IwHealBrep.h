@@ -40,6 +40,6 @@ struct IwHealReport {
 // the edges of the repaired B-rep that are used by three or more face sides.
 // IW_SUCCESS when the steps ran (whatever the report says); IW_ERR_BAD_ARGUMENT for
 // a tolerance that is not positive or unknown bits; IW_ERR_GENERIC, changing
-// nothing, when Open CASCADE fails.
+// nothing, when Open CASCADE fails or an exception is raised on the way.
 IwStatus IwHealBrep(IwBrep& brep, unsigned int operations, double tolerance, IwHealReport& report,
                     IwTA<IwEdge*>* nonManifoldEdges = nullptr);

@@ -22,7 +22,7 @@ public:
     // being those of the faces; free edges and vertices are left out). Faces are
     // taken in the order in which the shape lists them, edges and vertices in the
     // order in which the faces reach them. Null when the shape has no face or the
-    // conversion fails; no Open CASCADE exception leaves it.
+    // conversion fails; no exception leaves it.
     static IwBrep* BrepFromShape(IwContext& context, const TopoDS_Shape& shape);
 
     // The shape of `brep`. Unedited, it is the shape the B-rep was made from.
@@ -32,7 +32,7 @@ public:
     // become shells, loose faces stay loose. Several pieces come as a compound, none
     // as an empty compound. `faces`, when given, receives for each face of the B-rep
     // (in order) its face in the answer. Answers a null shape when Open CASCADE
-    // fails.
+    // fails or an exception is raised on the way.
     static TopoDS_Shape ShapeFromBrep(const IwBrep& brep, std::vector<TopoDS_Face>* faces = nullptr);
 
     // The Open CASCADE element of a kit element (world placement).

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepTools_History.hxx>
 #include <NCollection_DataMap.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -16,6 +17,21 @@
 
 class IwAObject;
 class IwBrep;
+
+// A deep copy of a shape (BRepBuilderAPI_Copy: geometry of its own, no meshes), for
+// shapes that Open CASCADE algorithms may change in place while others hold them.
+class OcctShapeCopy {
+public:
+    explicit OcctShapeCopy(const TopoDS_Shape& shape);
+    // The copy of the whole shape.
+    const TopoDS_Shape& Shape() const;
+    // The copies of a sub-shape of the original; empty for a shape that is not one.
+    TopTools_ListOfShape CopiesOf(const TopoDS_Shape& shape) const;
+
+private:
+    // Open CASCADE's queries on a finished copy are not const.
+    mutable BRepBuilderAPI_Copy m_copier;
+};
 
 class OcctLineage {
 public:
@@ -35,8 +51,11 @@ public:
     // shape stays as it is); `removed` tells a shape that the step deleted.
     void Apply(const std::function<TopTools_ListOfShape(const TopoDS_Shape&)>& images,
                const std::function<bool(const TopoDS_Shape&)>& removed);
-    // A deep copy of `shape` (BRepBuilderAPI_Copy: geometry of its own), which the
-    // lineage follows: for shapes that Open CASCADE algorithms may change in place.
+    // One step: the deep copy `copy`, from the shape it copied to its copy (shapes
+    // outside the copied one stay as they are).
+    void Apply(const OcctShapeCopy& copy);
+    // A deep copy of `shape` (OcctShapeCopy), which the lineage follows: for shapes
+    // that Open CASCADE algorithms may change in place.
     TopoDS_Shape CopyFollowing(const TopoDS_Shape& shape);
     // One step with an Open CASCADE history (a null history changes nothing).
     void Apply(const Handle(BRepTools_History)& history);
