@@ -11,5 +11,4 @@
 // Needs n >= 3 samples with ascending positions and inner samples that are not all alike
 // (else the normal equations are singular and the controls non-finite).
 CubicPiece FitCubicLeastSquares(const double* xs, const Point<double, 1>* fs, int n);
-CubicPiece FitCubicLeastSquares(const std::vector<double>& xs,
-                                const std::vector<Point<double, 1>>& fs);
+CubicPiece FitCubicLeastSquares(const std::vector<double>& xs, const std::vector<Point<double, 1>>& fs);

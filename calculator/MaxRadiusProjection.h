@@ -8,12 +8,12 @@
 // at or above 0.9 kNoPieceRadius), else the maximal radius. Holds a reference to
 // noMaterialValue.
 class MaxRadiusProjection {
- public:
-  explicit MaxRadiusProjection(const double& noMaterialValue) : noMaterial_(&noMaterialValue) {}
-  Point<double, 1> operator()(const Point<double, 2>& p) const {
-    return Point<double, 1>(p[0] >= kNoMaterialRadiusFactor * kNoPieceRadius ? *noMaterial_ : p[1]);
-  }
+  public:
+    explicit MaxRadiusProjection(const double& noMaterialValue) : noMaterial_(&noMaterialValue) {}
+    Point<double, 1> operator()(const Point<double, 2>& p) const {
+        return Point<double, 1>(p[0] >= kNoMaterialRadiusFactor * kNoPieceRadius ? *noMaterial_ : p[1]);
+    }
 
- private:
-  const double* noMaterial_;
+  private:
+    const double* noMaterial_;
 };

@@ -9,12 +9,11 @@
 // wherever some piece covers x; where no piece covers x the minimum stays kNoPieceRadius
 // (inside or outside) and marks no material. Holds references: tree and set must outlive it.
 class ProfileEvaluator {
- public:
-  ProfileEvaluator(const IntervalTree& tree, const HyperbolicPieceSet& set)
-      : tree_(&tree), set_(&set) {}
-  Point<double, 2> operator()(double x) const;
+  public:
+    ProfileEvaluator(const IntervalTree& tree, const HyperbolicPieceSet& set) : tree_(&tree), set_(&set) {}
+    Point<double, 2> operator()(double x) const;
 
- private:
-  const IntervalTree* tree_;
-  const HyperbolicPieceSet* set_;
+  private:
+    const IntervalTree* tree_;
+    const HyperbolicPieceSet* set_;
 };

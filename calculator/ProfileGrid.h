@@ -5,7 +5,7 @@
 #include <vector>
 
 struct ProfileGrid {
-  std::vector<double> x;     // slice positions x_i = a + i * step
-  std::vector<double> rmin;  // minimal distance at x_i (squared while the grid is built)
-  std::vector<double> rmax;  // maximal distance at x_i (squared while the grid is built)
+    std::vector<double> x;     // slice positions x_i = a + i * step
+    std::vector<double> rmin;  // minimal distance at x_i (squared while the grid is built)
+    std::vector<double> rmax;  // maximal distance at x_i (squared while the grid is built)
 };

@@ -8,6 +8,6 @@
 #include "ProfileGrid.h"
 
 struct ProfileWorkspace {
-  ProfileGrid grid;   // the grid that seeds the fit
-  IntervalTree tree;  // the tree that answers the fit's evaluations
+    ProfileGrid grid;   // the grid that seeds the fit
+    IntervalTree tree;  // the tree that answers the fit's evaluations
 };

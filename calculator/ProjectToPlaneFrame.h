@@ -5,12 +5,12 @@
 
 // The two spanning vectors of a plane through the origin, not owned.
 struct PlaneFrame {
-  const Point<double, 3>* u;
-  const Point<double, 3>* v;
+    const Point<double, 3>* u;
+    const Point<double, 3>* v;
 };
 
 // (Dot(p, u), Dot(p, v)): the coordinates of p's projection when u and v are orthonormal (as
 // those of MakeOrthonormalFrame are); otherwise just the two dot products.
 inline Point<double, 2> ProjectToPlaneFrame(const PlaneFrame& frame, const Point<double, 3>& p) {
-  return Point<double, 2>(Dot(p, *frame.u), Dot(p, *frame.v));
+    return Point<double, 2>(Dot(p, *frame.u), Dot(p, *frame.v));
 }

@@ -8,5 +8,4 @@
 // True when a and b have the same length and, position by position, the same entering flag and
 // parameters at most tolerance apart (|a[i].t - b[i].t| <= tolerance). Two empty lists agree; a
 // NaN parameter agrees with nothing.
-bool SameIntersections(const std::vector<LineHit>& a, const std::vector<LineHit>& b,
-                       double tolerance);
+bool SameIntersections(const std::vector<LineHit>& a, const std::vector<LineHit>& b, double tolerance);

@@ -3,6 +3,6 @@
 #include "TimingRegistry.h"
 
 void ScopedTimer::Stop() {
-  RecordTiming(name_, stopwatch_.ElapsedSeconds());
-  name_ = nullptr;
+    RecordTiming(name_, stopwatch_.ElapsedSeconds());
+    name_ = nullptr;
 }

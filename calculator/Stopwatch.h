@@ -8,12 +8,12 @@ std::int64_t ReadClockTicks();
 std::int64_t ClockTicksPerSecond();
 
 class Stopwatch {
- public:
-  Stopwatch() { Start(); }
-  void Start() { start_ = ReadClockTicks(); }
-  // Seconds since the last Start; the tick frequency is asked on every call.
-  double ElapsedSeconds() const;
+  public:
+    Stopwatch() { Start(); }
+    void Start() { start_ = ReadClockTicks(); }
+    // Seconds since the last Start; the tick frequency is asked on every call.
+    double ElapsedSeconds() const;
 
- private:
-  std::int64_t start_;
+  private:
+    std::int64_t start_;
 };

@@ -5,21 +5,21 @@
 #include <string>
 
 struct TimingRecord {
-  double totalSeconds = 0.0;
-  int count = 0;
+    double totalSeconds = 0.0;
+    int count = 0;
 };
 
 // Ordered map from the step name (ascending byte-wise) to its record. Not synchronised.
 class TimingRegistry {
- public:
-  using Entries = std::map<std::string, TimingRecord, std::less<>>;
+  public:
+    using Entries = std::map<std::string, TimingRecord, std::less<>>;
 
-  void Record(const char* name, double seconds);
-  const Entries& GetEntries() const { return entries_; }
-  void Clear() { entries_.clear(); }
+    void Record(const char* name, double seconds);
+    const Entries& GetEntries() const { return entries_; }
+    void Clear() { entries_.clear(); }
 
- private:
-  Entries entries_;
+  private:
+    Entries entries_;
 };
 
 // The registry of the process.

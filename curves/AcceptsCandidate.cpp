@@ -11,10 +11,8 @@
 
 namespace Orvant {
 
-const CircularArcsApproximator::PieceData& CircularArcsApproximator::Describe(IwBSplineCurve* curve,
-                                                                             Sources& sources, PieceData& scratch,
-                                                                             unsigned parts)
-{
+const CircularArcsApproximator::PieceData& CircularArcsApproximator::Describe(IwBSplineCurve* curve, Sources& sources,
+                                                                              PieceData& scratch, unsigned parts) {
     PieceData* data = &scratch;
     const auto known = sources.described.find(curve);
     if (known != sources.described.end()) {
@@ -32,8 +30,8 @@ const CircularArcsApproximator::PieceData& CircularArcsApproximator::Describe(Iw
         data->samplesRead = true;
         data->samplesValid = true;
         for (int k = 0; k < kDeviationSampleCount && data->samplesValid; ++k)
-            data->samplesValid = curve->EvaluatePoint(interval.Evaluate(k * kDeviationSampleStep),
-                                                      data->samples[k]) == kStatusSuccess;
+            data->samplesValid =
+                curve->EvaluatePoint(interval.Evaluate(k * kDeviationSampleStep), data->samples[k]) == kStatusSuccess;
         data->box.Init();
         data->boxValid = curve->CalculateBoundingBox(interval, data->box) == kStatusSuccess;
     }
@@ -47,8 +45,7 @@ const CircularArcsApproximator::PieceData& CircularArcsApproximator::Describe(Iw
 }
 
 bool CircularArcsApproximator::AcceptsCandidate(IwBSplineCurve** run, unsigned long count, const Stretch& geometry,
-                                                Sources& sources, IwCurve** candidate, unsigned long candidateCount)
-{
+                                                Sources& sources, IwCurve** candidate, unsigned long candidateCount) {
     // The two-sided deviation test of IsAcceptableReplacement against what the run
     // stands for: 17 samples of every curve on either side must lie within the
     // tolerance of some curve of the other side. The samples and boxes of the source

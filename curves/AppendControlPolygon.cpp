@@ -5,8 +5,7 @@
 
 namespace Orvant {
 
-void AppendControlPolygon(IwBSplineCurve* curve, IwTA<IwVector3d>& points)
-{
+void AppendControlPolygon(IwBSplineCurve* curve, IwTA<IwVector3d>& points) {
     if (curve == nullptr) return;
     const IwControlPoint* controlPoints = curve->GetControlPointsPointer();
     const ULONG count = curve->GetNumberControlPoints();

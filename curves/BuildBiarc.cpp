@@ -15,8 +15,7 @@ namespace Orvant {
 namespace {
 
 // The unit tangent of `curve` at t in the XY plane; (0, 0, 1) where it has none.
-IwVector3d TangentInXYPlane(IwCurve* curve, double t)
-{
+IwVector3d TangentInXYPlane(IwCurve* curve, double t) {
     IwVector3d results[2];
     if (curve->Evaluate(t, 1, false, results, true) != kStatusSuccess) return IwVector3d(0.0, 0.0, 1.0);
     IwVector3d tangent(results[1].x(), results[1].y(), 0.0);
@@ -28,8 +27,7 @@ IwVector3d TangentInXYPlane(IwCurve* curve, double t)
 
 }  // namespace
 
-bool CircularArcsApproximator::TryBiarc(IwBSplineCurve* piece, IwTA<IwCurve*>& output)
-{
+bool CircularArcsApproximator::TryBiarc(IwBSplineCurve* piece, IwTA<IwCurve*>& output) {
     if (!allowArcs) return false;
     const std::pair<IwCurve*, IwCurve*> arcs = BuildBiarc(piece);
     if (arcs.first == nullptr || arcs.second == nullptr) return false;
@@ -46,8 +44,7 @@ bool CircularArcsApproximator::TryBiarc(IwBSplineCurve* piece, IwTA<IwCurve*>& o
     return true;
 }
 
-std::pair<IwCurve*, IwCurve*> CircularArcsApproximator::BuildBiarc(IwBSplineCurve* piece)
-{
+std::pair<IwCurve*, IwCurve*> CircularArcsApproximator::BuildBiarc(IwBSplineCurve* piece) {
     const std::pair<IwCurve*, IwCurve*> none(nullptr, nullptr);
     const IwExtent1d interval = piece->GetNaturalInterval();
     IwVector3d p0, p1;
@@ -76,9 +73,9 @@ std::pair<IwCurve*, IwCurve*> CircularArcsApproximator::BuildBiarc(IwBSplineCurv
         return none;
 
     static constexpr double kKnots[kBiarcLastKnotIndex + 1] = {0.0, 0.0, 0.0, 0.5, 0.5, 1.0, 1.0, 1.0};
-    IwBSplineCurve* biarc = new (context)
-        IwBSplineCurve(kSpaceDimension, kBiarcLastControlPointIndex, kBiarcLastKnotIndex, kBiarcDegree, controlPoints, kKnots,
-                       nullptr);
+    IwBSplineCurve* biarc =
+        new (context) IwBSplineCurve(kSpaceDimension, kBiarcLastControlPointIndex, kBiarcLastKnotIndex, kBiarcDegree,
+                                     controlPoints, kKnots, nullptr);
     IwCurve* secondHalf = nullptr;
     if (!biarc->IsValid() || biarc->CreateBySplitCurve(context, kBiarcJoinParameter, secondHalf) != kStatusSuccess) {
         delete biarc;

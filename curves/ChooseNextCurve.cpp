@@ -15,8 +15,7 @@ namespace tracer {
 
 namespace {
 
-IwVector3d Apply(const Matrix3& m, const IwVector3d& v)
-{
+IwVector3d Apply(const Matrix3& m, const IwVector3d& v) {
     return IwVector3d(m[0][0] * v.x() + m[0][1] * v.y() + m[0][2] * v.z(),
                       m[1][0] * v.x() + m[1][1] * v.y() + m[1][2] * v.z(),
                       m[2][0] * v.x() + m[2][1] * v.y() + m[2][2] * v.z());
@@ -24,8 +23,7 @@ IwVector3d Apply(const Matrix3& m, const IwVector3d& v)
 
 // `t` moved `step` into the curve from the end it is near, kept within the natural
 // interval (a piece shorter than the step is evaluated at its far end).
-double StepInside(const IwCurve* curve, double t, double step)
-{
+double StepInside(const IwCurve* curve, double t, double step) {
     const IwExtent1d interval = curve->GetNaturalInterval();
     const double moved = IsNearStart(curve, t) ? t + step : t - step;
     return std::min(std::max(moved, interval.GetMin()), interval.GetMax());
@@ -33,8 +31,7 @@ double StepInside(const IwCurve* curve, double t, double step)
 
 }  // namespace
 
-Matrix3 AxisAngleMatrix(const IwVector3d& axis, double angle)
-{
+Matrix3 AxisAngleMatrix(const IwVector3d& axis, double angle) {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     const double x = axis.x();
@@ -48,25 +45,21 @@ Matrix3 AxisAngleMatrix(const IwVector3d& axis, double angle)
     return m;
 }
 
-IwVector3d LeftNormal(const IwCurve* curve, double t, double step)
-{
+IwVector3d LeftNormal(const IwCurve* curve, double t, double step) {
     const IwVector3d zero(0.0, 0.0, 0.0);
-    if (curve == nullptr)
-        return zero;
+    if (curve == nullptr) return zero;
     const double inside = StepInside(curve, t, step);
     IwVector3d values[2] = {zero, zero};
     curve->EvaluateGeometric(inside, 1, IsNearStart(curve, t), values);
     return Apply(AxisAngleMatrix(IwVector3d(0.0, 0.0, 1.0), kQuarterTurn), values[1]);
 }
 
-EndTangent EvaluateEndTangent(const IwCurve* curve, double t, bool regionOnRight, double step)
-{
+EndTangent EvaluateEndTangent(const IwCurve* curve, double t, bool regionOnRight, double step) {
     EndTangent result;
     const IwVector3d zero(0.0, 0.0, 0.0);
     result.tangent = zero;
     result.point = zero;
-    if (curve == nullptr)
-        return result;
+    if (curve == nullptr) return result;
     const bool nearStart = IsNearStart(curve, t);
     const double inside = StepInside(curve, t, step);
     IwVector3d values[4] = {zero, zero, zero, zero};
@@ -79,8 +72,7 @@ EndTangent EvaluateEndTangent(const IwCurve* curve, double t, bool regionOnRight
     // The normal towards the outside of the figure, and the side of it on which
     // the piece lies further in.
     IwVector3d normal = LeftNormal(curve, inside, step);
-    if (!regionOnRight)
-        normal = Negated(normal);
+    if (!regionOnRight) normal = Negated(normal);
     IwContext& context = Utilities::m_globalContext;
     IwPlane* plane = new (context) IwPlane(point, normal, &context);
     const IwExtent1d interval = curve->GetNaturalInterval();
@@ -89,8 +81,7 @@ EndTangent EvaluateEndTangent(const IwCurve* curve, double t, bool regionOnRight
     curve->EvaluatePoint(std::min(std::max(further, interval.GetMin()), interval.GetMax()), q);
     IwVector3d uv(0.0, 0.0, 0.0);
     IwVector3d foot = q;
-    if (plane->ProjectPointToUVDomain(q, uv) == IW_SUCCESS)
-        plane->EvaluatePoint(uv, foot);
+    if (plane->ProjectPointToUVDomain(q, uv) == IW_SUCCESS) plane->EvaluatePoint(uv, foot);
     delete plane;
     const IwVector3d offset = foot - q;
     const double side = offset.x() * normal.x() + offset.y() * normal.y() + offset.z() * normal.z();
@@ -100,21 +91,17 @@ EndTangent EvaluateEndTangent(const IwCurve* curve, double t, bool regionOnRight
     return result;
 }
 
-bool JunctionAngleLess::operator()(std::size_t i, std::size_t j) const
-{
+bool JunctionAngleLess::operator()(std::size_t i, std::size_t j) const {
     const IwVector3d back = Negated(incoming.tangent);
     const double thetaI = ccwAngle(back, Negated(candidates[i].tangent));
     const double thetaJ = ccwAngle(back, Negated(candidates[j].tangent));
-    if (thetaI == thetaJ)
-        return candidates[i].signedCurvature < candidates[j].signedCurvature;
+    if (thetaI == thetaJ) return candidates[i].signedCurvature < candidates[j].signedCurvature;
     return figureOnLeft ? thetaI < thetaJ : thetaI > thetaJ;
 }
 
 JunctionChoice ChooseNextCurve(const JunctionCandidate& arrival, bool regionOnRight,
-                               const std::vector<JunctionCandidate>& candidates)
-{
-    if (candidates.empty())
-        return JunctionChoice();
+                               const std::vector<JunctionCandidate>& candidates) {
+    if (candidates.empty()) return JunctionChoice();
     const EndTangent incoming = EvaluateEndTangent(arrival.curve, arrival.param, regionOnRight, kEndStep);
     const bool arrivesAtStart = IsNearStart(arrival.curve, arrival.param);
     std::vector<bool> orientations;

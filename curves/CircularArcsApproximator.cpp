@@ -23,8 +23,7 @@ namespace {
 
 // Appends `more` to `stretch`, leaving out a curve that is already its last (the two
 // arcs of a biarc stand for the same part).
-void Extend(std::vector<IwBSplineCurve*>& stretch, const std::vector<IwBSplineCurve*>& more)
-{
+void Extend(std::vector<IwBSplineCurve*>& stretch, const std::vector<IwBSplineCurve*>& more) {
     for (IwBSplineCurve* curve : more) {
         if (stretch.empty() || stretch.back() != curve) stretch.push_back(curve);
     }
@@ -33,14 +32,11 @@ void Extend(std::vector<IwBSplineCurve*>& stretch, const std::vector<IwBSplineCu
 }  // namespace
 
 CircularArcsApproximator::CircularArcsApproximator(IwContext& context_, double tolerance_)
-    : CurveApproximationAlgo(context_, tolerance_)
-{
-}
+    : CurveApproximationAlgo(context_, tolerance_) {}
 
 CircularArcsApproximator::~CircularArcsApproximator() = default;
 
-long CircularArcsApproximator::Run(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool closed)
-{
+long CircularArcsApproximator::Run(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool closed) {
     output.RemoveAll();
     for (ULONG i = 0; i < input.GetSize(); ++i) {
         if (!CurveInXYPlane(input[i])) return kStatusNotInXYPlane;
@@ -72,9 +68,7 @@ long CircularArcsApproximator::Run(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& 
     return kStatusSuccess;
 }
 
-long CircularArcsApproximator::ApproximateChain(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& output,
-                                                Sources& sources)
-{
+long CircularArcsApproximator::ApproximateChain(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, Sources& sources) {
     long status = ConvertToBSplines(input, sources.images);
     if (status != kStatusSuccess) return status;
     status = SplitAllAtKnots(sources.images, sources.knotPieces);
@@ -83,8 +77,8 @@ long CircularArcsApproximator::ApproximateChain(const IwTA<IwCurve*>& input, IwT
     for (ULONG i = 0; i < sources.knotPieces.GetSize(); ++i) sources.Register(sources.knotPieces[i]);
 
     // One input curve is walked by its knot pieces, a chain by its curves.
-    status = MergeRuns(input.GetSize() == 1 ? sources.knotPieces : sources.images, nullptr, output,
-                       sources.ofOutput, true, sources);
+    status = MergeRuns(input.GetSize() == 1 ? sources.knotPieces : sources.images, nullptr, output, sources.ofOutput,
+                       true, sources);
     if (status != kStatusSuccess) return status;
 
     ULONG previousCount = output.GetSize();
@@ -109,8 +103,7 @@ long CircularArcsApproximator::ApproximateChain(const IwTA<IwCurve*>& input, IwT
     return kStatusSuccess;
 }
 
-long CircularArcsApproximator::ConvertToBSplines(const IwTA<IwCurve*>& input, IwTA<IwBSplineCurve*>& out)
-{
+long CircularArcsApproximator::ConvertToBSplines(const IwTA<IwCurve*>& input, IwTA<IwBSplineCurve*>& out) {
     out.RemoveAll();
     for (ULONG i = 0; i < input.GetSize(); ++i) {
         const IwExtent1d interval = input[i]->GetNaturalInterval();
@@ -133,8 +126,7 @@ long CircularArcsApproximator::ConvertToBSplines(const IwTA<IwCurve*>& input, Iw
     return kStatusSuccess;
 }
 
-long CircularArcsApproximator::SplitAllAtKnots(const IwTA<IwBSplineCurve*>& in, IwTA<IwBSplineCurve*>& out)
-{
+long CircularArcsApproximator::SplitAllAtKnots(const IwTA<IwBSplineCurve*>& in, IwTA<IwBSplineCurve*>& out) {
     out.RemoveAll();
     for (ULONG i = 0; i < in.GetSize(); ++i) {
         const long status = SplitAtKnots(in[i], out);
@@ -143,10 +135,9 @@ long CircularArcsApproximator::SplitAllAtKnots(const IwTA<IwBSplineCurve*>& in, 
     return kStatusSuccess;
 }
 
-long CircularArcsApproximator::MergeRuns(const IwTA<IwBSplineCurve*>& pieces,
-                                         const std::vector<Stretch>* stretches, IwTA<IwCurve*>& output,
-                                         std::vector<Stretch>& outStretches, bool firstPass, Sources& sources)
-{
+long CircularArcsApproximator::MergeRuns(const IwTA<IwBSplineCurve*>& pieces, const std::vector<Stretch>* stretches,
+                                         IwTA<IwCurve*>& output, std::vector<Stretch>& outStretches, bool firstPass,
+                                         Sources& sources) {
     const unsigned long n = pieces.GetSize();
     IwBSplineCurve** all = const_cast<IwBSplineCurve**>(pieces.GetData());
     auto geometryOf = [&](unsigned long first, unsigned long count) {
@@ -217,8 +208,7 @@ long CircularArcsApproximator::MergeRuns(const IwTA<IwBSplineCurve*>& pieces,
 }
 
 bool CircularArcsApproximator::TryFit(IwBSplineCurve** run, unsigned long count, const Stretch& geometry,
-                                      Sources& sources)
-{
+                                      Sources& sources) {
     IwTA<IwCurve*> trial;
     const bool fits = FitLineOrArc(run, count, geometry, sources, trial);
     DeleteAll(trial);
@@ -226,14 +216,12 @@ bool CircularArcsApproximator::TryFit(IwBSplineCurve** run, unsigned long count,
 }
 
 bool CircularArcsApproximator::FitLineOrArc(IwBSplineCurve** run, unsigned long count, const Stretch& geometry,
-                                            Sources& sources, IwTA<IwCurve*>& output)
-{
+                                            Sources& sources, IwTA<IwCurve*>& output) {
     return FitLine(run, count, geometry, sources, output) || FitArc(run, count, geometry, sources, output);
 }
 
 bool CircularArcsApproximator::FitLine(IwBSplineCurve** run, unsigned long count, const Stretch& geometry,
-                                       Sources& sources, IwTA<IwCurve*>& output)
-{
+                                       Sources& sources, IwTA<IwCurve*>& output) {
     // Without what the run stands for (a part whose copy failed) nothing can be
     // shown to fit.
     if (count == 0 || geometry.empty()) return false;
@@ -323,8 +311,7 @@ bool CircularArcsApproximator::FitLine(IwBSplineCurve** run, unsigned long count
 }
 
 bool CircularArcsApproximator::FitArc(IwBSplineCurve** run, unsigned long count, const Stretch& geometry,
-                                      Sources& sources, IwTA<IwCurve*>& output)
-{
+                                      Sources& sources, IwTA<IwCurve*>& output) {
     if (!allowArcs || count == 0) return false;
 
     IwVector3d s, ignored, e;
@@ -347,8 +334,7 @@ bool CircularArcsApproximator::FitArc(IwBSplineCurve** run, unsigned long count,
     std::vector<double> lengths(count + 1, 0.0);
     for (unsigned long j = 0; j < count; ++j) {
         double length = 0.0;
-        if (run[j]->ApproximateLength(run[j]->GetNaturalInterval(), kArcMiddleLengthPoints, length) !=
-            kStatusSuccess)
+        if (run[j]->ApproximateLength(run[j]->GetNaturalInterval(), kArcMiddleLengthPoints, length) != kStatusSuccess)
             return false;
         lengths[j + 1] = lengths[j] + length;
     }
@@ -361,18 +347,17 @@ bool CircularArcsApproximator::FitArc(IwBSplineCurve** run, unsigned long count,
     return FitArcThrough3Points(s, m, e, run, count, geometry, sources, output);
 }
 
-bool CircularArcsApproximator::FitArcThrough3Points(IwVector3d p1, IwVector3d p2, IwVector3d p3,
-                                                    IwBSplineCurve** run, unsigned long count,
-                                                    const Stretch& geometry, Sources& sources,
-                                                    IwTA<IwCurve*>& output)
-{
+bool CircularArcsApproximator::FitArcThrough3Points(IwVector3d p1, IwVector3d p2, IwVector3d p3, IwBSplineCurve** run,
+                                                    unsigned long count, const Stretch& geometry, Sources& sources,
+                                                    IwTA<IwCurve*>& output) {
     p1 = InXYPlane(p1);
     p2 = InXYPlane(p2);
     p3 = InXYPlane(p3);
     IwVector3d centre, xAxis, yAxis;
     IwExtent1d angles;
     double radius = 0.0;
-    if (FitArcThroughPoints(p1, p2, p3, centre, xAxis, yAxis, angles, radius, kSpaceDimension, kArcNotFullCircle) != kStatusSuccess)
+    if (FitArcThroughPoints(p1, p2, p3, centre, xAxis, yAxis, angles, radius, kSpaceDimension, kArcNotFullCircle) !=
+        kStatusSuccess)
         return false;
 
     IwAxis2Placement placement;
@@ -390,8 +375,7 @@ bool CircularArcsApproximator::FitArcThrough3Points(IwVector3d p1, IwVector3d p2
 
 void CircularArcsApproximator::ApproximateBySubdivision(IwBSplineCurve* piece, IwTA<IwCurve*>& output,
                                                         std::vector<Stretch>& outStretches, Sources& sources,
-                                                        int depth)
-{
+                                                        int depth) {
     // What the curves made here stand for: this part of the piece, kept as a copy
     // (the piece itself is trimmed further or deleted by the caller). Without a copy
     // the stretch is empty, which later passes never merge.
@@ -452,8 +436,7 @@ void CircularArcsApproximator::ApproximateBySubdivision(IwBSplineCurve* piece, I
         outStretches.push_back(partStretch());
 }
 
-bool CircularArcsApproximator::AppendUnchangedCopy(IwBSplineCurve* piece, IwTA<IwCurve*>& output)
-{
+bool CircularArcsApproximator::AppendUnchangedCopy(IwBSplineCurve* piece, IwTA<IwCurve*>& output) {
     IwCurve* copy = CopyCurve(piece);
     if (copy == nullptr) return false;
     if (output.Add(copy) == IW_TA_FAILURE) {

@@ -21,7 +21,7 @@ namespace Orvant {
 // The input curves are read only. The output holds new curves made in the
 // algorithm's context, owned by the caller.
 class CircularArcsApproximator : public CurveApproximationAlgo {
-public:
+  public:
     CircularArcsApproximator(IwContext& context, double tolerance);
     ~CircularArcsApproximator() override;
 
@@ -35,7 +35,7 @@ public:
     // piece cannot be copied (the primitives made so far stay in the output).
     long Run(const IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool closed);
 
-private:
+  private:
     // What every primitive of the output stands for: the curves of the first pass's
     // source (input images or their knot pieces, or owned copies of subdivided parts
     // of them) that it replaced. Later passes and the seam test their candidates
@@ -65,8 +65,8 @@ private:
     // (null in the first pass: each piece stands for itself). `outStretches` receives
     // the stretch of every curve appended to `output`. In the first pass a single
     // piece that nothing fits is subdivided.
-    long MergeRuns(const IwTA<IwBSplineCurve*>& pieces, const std::vector<Stretch>* stretches,
-                   IwTA<IwCurve*>& output, std::vector<Stretch>& outStretches, bool firstPass, Sources& sources);
+    long MergeRuns(const IwTA<IwBSplineCurve*>& pieces, const std::vector<Stretch>* stretches, IwTA<IwCurve*>& output,
+                   std::vector<Stretch>& outStretches, bool firstPass, Sources& sources);
 
     // Whether FitLineOrArc fits the run; the trial primitive is deleted again.
     bool TryFit(IwBSplineCurve** run, unsigned long count, const Stretch& geometry, Sources& sources);
@@ -78,12 +78,11 @@ private:
     bool FitLineOrArc(IwBSplineCurve** run, unsigned long count, const Stretch& geometry, Sources& sources,
                       IwTA<IwCurve*>& output);
     bool FitLine(IwBSplineCurve** run, unsigned long count, const Stretch& geometry, Sources& sources,
-                      IwTA<IwCurve*>& output);
+                 IwTA<IwCurve*>& output);
     bool FitArc(IwBSplineCurve** run, unsigned long count, const Stretch& geometry, Sources& sources,
-                      IwTA<IwCurve*>& output);
-    bool FitArcThrough3Points(IwVector3d p1, IwVector3d p2, IwVector3d p3, IwBSplineCurve** run,
-                              unsigned long count, const Stretch& geometry, Sources& sources,
-                      IwTA<IwCurve*>& output);
+                IwTA<IwCurve*>& output);
+    bool FitArcThrough3Points(IwVector3d p1, IwVector3d p2, IwVector3d p3, IwBSplineCurve** run, unsigned long count,
+                              const Stretch& geometry, Sources& sources, IwTA<IwCurve*>& output);
 
     // The deviation test of `candidate` against `geometry` in both directions, then
     // the validator on (candidate, run).

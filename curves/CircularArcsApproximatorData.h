@@ -15,17 +15,13 @@ namespace Orvant {
 
 // Deletes every curve of a working array and empties it.
 template <class T>
-void DeleteAll(IwTA<T*>& curves)
-{
+void DeleteAll(IwTA<T*>& curves) {
     for (ULONG i = 0; i < curves.GetSize(); ++i) delete curves[i];
     curves.RemoveAll();
 }
 
 // The point moved into the XY plane (z = 0).
-inline IwVector3d InXYPlane(const IwVector3d& p)
-{
-    return IwVector3d(p.x(), p.y(), 0.0);
-}
+inline IwVector3d InXYPlane(const IwVector3d& p) { return IwVector3d(p.x(), p.y(), 0.0); }
 
 struct CircularArcsApproximator::PieceData {
     const IwBSplineCurve* curve = nullptr;  // of a scratch record: whose it is

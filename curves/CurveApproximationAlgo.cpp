@@ -14,33 +14,26 @@
 namespace Orvant {
 
 CurveApproximationAlgo::CurveApproximationAlgo(IwContext& context_, double tolerance_)
-    : context(context_), tolerance(tolerance_), epsilon(kDefaultEpsilon), allowArcs(true)
-{
+    : context(context_), tolerance(tolerance_), epsilon(kDefaultEpsilon), allowArcs(true) {
     SetAllowArcs(true);
 }
 
 CurveApproximationAlgo::~CurveApproximationAlgo() = default;
 
-bool CurveApproximationAlgo::SetAllowArcs(bool allow)
-{
+bool CurveApproximationAlgo::SetAllowArcs(bool allow) {
     const bool previous = allowArcs;
     allowArcs = allow;
     return previous;
 }
 
-void CurveApproximationAlgo::SetEpsilon(double epsilon_)
-{
-    epsilon = epsilon_;
-}
+void CurveApproximationAlgo::SetEpsilon(double epsilon_) { epsilon = epsilon_; }
 
-ReplacementValidator CurveApproximationAlgo::SetValidator(ReplacementValidator validator_)
-{
+ReplacementValidator CurveApproximationAlgo::SetValidator(ReplacementValidator validator_) {
     std::swap(validator, validator_);
     return validator_;
 }
 
-bool CurveApproximationAlgo::CurveInXYPlane(IwCurve* curve)
-{
+bool CurveApproximationAlgo::CurveInXYPlane(IwCurve* curve) {
     // The whole curve, not only its ends: a curve may leave the plane between ends
     // that lie in it (a half circle standing upright on its diameter).
     bool onPlane = false;
@@ -51,8 +44,7 @@ bool CurveApproximationAlgo::CurveInXYPlane(IwCurve* curve)
            onPlane;
 }
 
-bool CurveApproximationAlgo::PointNearCurve(const IwVector3d& point, IwCurve* curve)
-{
+bool CurveApproximationAlgo::PointNearCurve(const IwVector3d& point, IwCurve* curve) {
     // Two answers are certain without asking the kit for its nearest point: a line or
     // an arc known to pass within the tolerance, and a curve whose control box (which
     // holds the curve) lies farther away. Every other case is the kit's to decide.
@@ -65,8 +57,7 @@ bool CurveApproximationAlgo::PointNearCurve(const IwVector3d& point, IwCurve* cu
     return DropPointWithinTolerance(point, curve);
 }
 
-bool CurveApproximationAlgo::DropPointWithinTolerance(const IwVector3d& point, IwCurve* curve)
-{
+bool CurveApproximationAlgo::DropPointWithinTolerance(const IwVector3d& point, IwCurve* curve) {
     bool found = false;
     double parameter = 0.0;
     double distance = 0.0;
@@ -75,8 +66,7 @@ bool CurveApproximationAlgo::DropPointWithinTolerance(const IwVector3d& point, I
 }
 
 bool CurveApproximationAlgo::CurvesWithinTolerance(IwCurve** curves, unsigned long count, IwCurve** others,
-                                                   unsigned long otherCount)
-{
+                                                   unsigned long otherCount) {
     // A sample may be near any of the others; the search starts at the one that was
     // near the previous sample, since samples run along the chain.
     unsigned long hint = 0;
@@ -101,8 +91,7 @@ bool CurveApproximationAlgo::CurvesWithinTolerance(IwCurve** curves, unsigned lo
     return true;
 }
 
-double DistanceToBox(const IwVector3d& point, const IwExtent3d& box)
-{
+double DistanceToBox(const IwVector3d& point, const IwExtent3d& box) {
     if (!box.IsInitialized()) return 0.0;
     double squared = 0.0;
     for (int axis = 0; axis < 3; ++axis) {
@@ -115,8 +104,7 @@ double DistanceToBox(const IwVector3d& point, const IwExtent3d& box)
 }
 
 bool CurveApproximationAlgo::IsAcceptableReplacement(IwBSplineCurve** replaced, unsigned long replacedCount,
-                                                     IwCurve** replacement, unsigned long replacementCount)
-{
+                                                     IwCurve** replacement, unsigned long replacementCount) {
     // The replaced run as plain curves for the deviation test in both directions.
     IwTA<IwCurve*> replacedCurves;
     for (unsigned long i = 0; i < replacedCount; ++i) replacedCurves.Add(replaced[i]);
@@ -126,22 +114,19 @@ bool CurveApproximationAlgo::IsAcceptableReplacement(IwBSplineCurve** replaced, 
            Validate(replacement, replacementCount, replaced, replacedCount);
 }
 
-bool CurveApproximationAlgo::Validate(IwCurve** replacement, unsigned long replacementCount,
-                                      IwBSplineCurve** replaced, unsigned long replacedCount)
-{
+bool CurveApproximationAlgo::Validate(IwCurve** replacement, unsigned long replacementCount, IwBSplineCurve** replaced,
+                                      unsigned long replacedCount) {
     if (!validator) return true;
     return validator(replacement, replacementCount, replaced, replacedCount);
 }
 
-IwCurve* CurveApproximationAlgo::CopyCurve(IwCurve* curve)
-{
+IwCurve* CurveApproximationAlgo::CopyCurve(IwCurve* curve) {
     IwCurve* copy = nullptr;
     if (curve == nullptr || curve->Copy(context, copy) != kStatusSuccess) return nullptr;
     return copy;
 }
 
-IwLine* CurveApproximationAlgo::MakeLine(const IwVector3d& start, const IwVector3d& end)
-{
+IwLine* CurveApproximationAlgo::MakeLine(const IwVector3d& start, const IwVector3d& end) {
     IwLine* line = nullptr;
     if (IwLine::CreateLineSegment(context, 3, start, end, line, nullptr) != kStatusSuccess) {
         delete line;
@@ -150,8 +135,7 @@ IwLine* CurveApproximationAlgo::MakeLine(const IwVector3d& start, const IwVector
     return line;
 }
 
-bool CurveApproximationAlgo::AppendLine(IwTA<IwCurve*>& out, const IwVector3d& start, const IwVector3d& end)
-{
+bool CurveApproximationAlgo::AppendLine(IwTA<IwCurve*>& out, const IwVector3d& start, const IwVector3d& end) {
     IwLine* line = MakeLine(start, end);
     if (line == nullptr) return false;
     if (out.Add(line) == IW_TA_FAILURE) {
@@ -162,8 +146,7 @@ bool CurveApproximationAlgo::AppendLine(IwTA<IwCurve*>& out, const IwVector3d& s
 }
 
 IwCircle* CurveApproximationAlgo::MakeArc(const IwAxis2Placement& placement, double radius, double startDegrees,
-                                          double endDegrees)
-{
+                                          double endDegrees) {
     const double halfSweep = (endDegrees - startDegrees) * kRadiansPerDegree * 0.5;
     if (!(std::fabs(std::sin(halfSweep)) >= kMinArcHalfSweepSine)) return nullptr;
     const IwAxis2Placement frame(placement.GetOrigin(), placement.GetXAxis(), placement.GetYAxis());
@@ -175,8 +158,7 @@ IwCircle* CurveApproximationAlgo::MakeArc(const IwAxis2Placement& placement, dou
     return arc;
 }
 
-IwBSplineCurve* CurveApproximationAlgo::CopyWithInsertedKnots(IwCurve* curve, int knotCount)
-{
+IwBSplineCurve* CurveApproximationAlgo::CopyWithInsertedKnots(IwCurve* curve, int knotCount) {
     if (knotCount < 1) return nullptr;
     IwCurve* copy = CopyCurve(curve);
     if (copy == nullptr) return nullptr;

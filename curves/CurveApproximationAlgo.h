@@ -27,7 +27,7 @@ namespace Orvant {
 // object a building block makes and does not hand back is deleted before it returns.
 // Kit failures become null results, false or the kit's status; nothing throws.
 class CurveApproximationAlgo {
-public:
+  public:
     // `context` is held by reference and must outlive the object; `tolerance` is the
     // fit tolerance (> 0). Epsilon 1e-12, arcs allowed, no validator.
     CurveApproximationAlgo(IwContext& context, double tolerance);
@@ -45,7 +45,7 @@ public:
     // Installs `validator` and answers the one held before.
     ReplacementValidator SetValidator(ReplacementValidator validator);
 
-protected:
+  protected:
     // True when the whole of `curve` lies within epsilon of z = 0 (the kit's exact
     // largest distance from the plane, not samples). A curve the kit cannot measure
     // is not in the plane.
@@ -63,12 +63,11 @@ protected:
     // True when each of 17 evenly spaced sample points (both ends included) of every
     // curve of `curves` lies within the tolerance of some curve of `others`. No
     // curves: true; curves but no others: false.
-    bool CurvesWithinTolerance(IwCurve** curves, unsigned long count, IwCurve** others,
-                               unsigned long otherCount);
+    bool CurvesWithinTolerance(IwCurve** curves, unsigned long count, IwCurve** others, unsigned long otherCount);
 
     // The two-sided deviation test in both directions, then Validate.
-    bool IsAcceptableReplacement(IwBSplineCurve** replaced, unsigned long replacedCount,
-                                 IwCurve** replacement, unsigned long replacementCount);
+    bool IsAcceptableReplacement(IwBSplineCurve** replaced, unsigned long replacedCount, IwCurve** replacement,
+                                 unsigned long replacementCount);
 
     // The validator's answer, or true when there is none.
     bool Validate(IwCurve** replacement, unsigned long replacementCount, IwBSplineCurve** replaced,
@@ -88,8 +87,7 @@ protected:
     // A new arc about placement's origin and Z axis from startDegrees to endDegrees
     // (owned by the caller). Null when the sweep lies within about 0.1146 degrees of a
     // multiple of 360 (empty sweeps and full circles) or the kit refuses the arc.
-    IwCircle* MakeArc(const IwAxis2Placement& placement, double radius, double startDegrees,
-                      double endDegrees);
+    IwCircle* MakeArc(const IwAxis2Placement& placement, double radius, double startDegrees, double endDegrees);
 
     // A copy of `curve` refined with `knotCount` new knots per span (owned by the
     // caller); null for knotCount < 1, a curve that is no B-spline or a kit failure.

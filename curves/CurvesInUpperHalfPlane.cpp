@@ -5,8 +5,7 @@
 
 namespace Orvant {
 
-bool CurvesInUpperHalfPlane(IwCurve** curves, unsigned long count)
-{
+bool CurvesInUpperHalfPlane(IwCurve** curves, unsigned long count) {
     for (unsigned long i = 0; i < count; ++i) {
         IwCurve* curve = curves[i];
         if (curve == nullptr) return false;

@@ -11,8 +11,7 @@ namespace Orvant {
 
 namespace {
 
-double DistanceToSegment(const IwVector3d& point, const IwVector3d& a, const IwVector3d& b)
-{
+double DistanceToSegment(const IwVector3d& point, const IwVector3d& a, const IwVector3d& b) {
     const IwVector3d u = b - a;
     const double squared = u.LengthSquared();
     double f = squared > 0.0 ? (point - a).Dot(u) / squared : 0.0;
@@ -22,8 +21,7 @@ double DistanceToSegment(const IwVector3d& point, const IwVector3d& a, const IwV
 
 }  // namespace
 
-bool DistanceToLineOrArc(IwCurve* curve, const IwVector3d& point, double& distance)
-{
+bool DistanceToLineOrArc(IwCurve* curve, const IwVector3d& point, double& distance) {
     if (curve == nullptr) return false;
     if (curve->IsKindOf(IwLine_TYPE)) {
         IwVector3d a, b;

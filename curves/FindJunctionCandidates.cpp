@@ -10,8 +10,7 @@
 namespace Orvant {
 namespace tracer {
 
-bool PointsNear(const IwVector3d& p, const IwVector3d& q, double tolerance)
-{
+bool PointsNear(const IwVector3d& p, const IwVector3d& q, double tolerance) {
     const double dx = p.x() - q.x();
     const double dy = p.y() - q.y();
     const double dz = p.z() - q.z();
@@ -21,53 +20,41 @@ bool PointsNear(const IwVector3d& p, const IwVector3d& q, double tolerance)
 
 namespace {
 
-double Distance(const IwVector3d& p, const IwVector3d& q)
-{
+double Distance(const IwVector3d& p, const IwVector3d& q) {
     const IwVector3d d = p - q;
     return iw_sqrt(d.x() * d.x() + d.y() * d.y() + d.z() * d.z());
 }
 
 }  // namespace
 
-CurvePoint OppositeEnd(const IwCurve* curve, double t)
-{
+CurvePoint OppositeEnd(const IwCurve* curve, double t) {
     CurvePoint result;
-    if (curve == nullptr)
-        return result;
+    if (curve == nullptr) return result;
     const IwExtent1d interval = curve->GetNaturalInterval();
     result.param = interval.GetMin() < t ? interval.GetMin() : interval.GetMax();
     curve->EvaluatePoint(result.param, result.point);
     return result;
 }
 
-IwVector3d OppositeEndPoint(const IwCurve* curve, double t)
-{
-    return OppositeEnd(curve, t).point;
-}
+IwVector3d OppositeEndPoint(const IwCurve* curve, double t) { return OppositeEnd(curve, t).point; }
 
-CurveEnds GetCurveEnds(const IwCurve* curve)
-{
+CurveEnds GetCurveEnds(const IwCurve* curve) {
     CurveEnds ends;
-    if (curve == nullptr)
-        return ends;
+    if (curve == nullptr) return ends;
     ends.interval = curve->GetNaturalInterval();
     curve->EvaluatePoint(ends.interval.GetMax(), ends.endPoint);
     curve->EvaluatePoint(ends.interval.GetMin(), ends.startPoint);
     return ends;
 }
 
-bool IsAtCurveEnd(const IwCurve* curve, const IwVector3d& point, double tolerance)
-{
-    if (curve == nullptr)
-        return false;
+bool IsAtCurveEnd(const IwCurve* curve, const IwVector3d& point, double tolerance) {
+    if (curve == nullptr) return false;
     const CurveEnds ends = GetCurveEnds(curve);
     return PointsNear(point, ends.startPoint, tolerance) || PointsNear(point, ends.endPoint, tolerance);
 }
 
-bool CurvesShareEnds(const IwCurve* a, const IwCurve* b, double tolerance)
-{
-    if (a == nullptr || b == nullptr)
-        return false;
+bool CurvesShareEnds(const IwCurve* a, const IwCurve* b, double tolerance) {
+    if (a == nullptr || b == nullptr) return false;
     const CurveEnds ea = GetCurveEnds(a);
     const CurveEnds eb = GetCurveEnds(b);
     if (PointsNear(ea.startPoint, eb.startPoint, tolerance) && PointsNear(ea.endPoint, eb.endPoint, tolerance))
@@ -76,16 +63,14 @@ bool CurvesShareEnds(const IwCurve* a, const IwCurve* b, double tolerance)
 }
 
 std::vector<JunctionCandidate> FindJunctionCandidates(const IwVector3d& point, const std::vector<IwCurve*>& remaining,
-                                                      double tolerance)
-{
+                                                      double tolerance) {
     struct Entry {
         IwCurve* curve;
         EndDistance end;
     };
     std::vector<Entry> entries;
     for (IwCurve* curve : remaining) {
-        if (curve == nullptr)
-            continue;
+        if (curve == nullptr) continue;
         const IwExtent1d interval = curve->GetNaturalInterval();
         IwVector3d a;
         IwVector3d b;
@@ -117,9 +102,7 @@ std::vector<JunctionCandidate> FindJunctionCandidates(const IwVector3d& point, c
 
 struct JunctionIndex::Data {
     Data(const std::vector<IwCurve*>& pieces_, double tolerance_, std::vector<IwVector3d> ends)
-        : pieces(pieces_), tolerance(tolerance_), grid(ends, tolerance_), taken(pieces_.size(), false)
-    {
-    }
+        : pieces(pieces_), tolerance(tolerance_), grid(ends, tolerance_), taken(pieces_.size(), false) {}
     std::vector<IwCurve*> pieces;
     double tolerance;
     PointGrid grid;  // point 2 i: piece i at a, 2 i + 1: at b
@@ -129,8 +112,7 @@ struct JunctionIndex::Data {
 
 namespace {
 
-std::vector<IwVector3d> EndsOf(const std::vector<IwCurve*>& pieces)
-{
+std::vector<IwVector3d> EndsOf(const std::vector<IwCurve*>& pieces) {
     std::vector<IwVector3d> ends;
     for (IwCurve* curve : pieces) {
         IwVector3d a(0.0, 0.0, 0.0);
@@ -149,8 +131,7 @@ std::vector<IwVector3d> EndsOf(const std::vector<IwCurve*>& pieces)
 }  // namespace
 
 JunctionIndex::JunctionIndex(const std::vector<IwCurve*>& pieces, double tolerance)
-    : data(new Data(pieces, tolerance, EndsOf(pieces)))
-{
+    : data(new Data(pieces, tolerance, EndsOf(pieces))) {
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (pieces[i] == nullptr)
             data->taken[i] = true;
@@ -159,35 +140,26 @@ JunctionIndex::JunctionIndex(const std::vector<IwCurve*>& pieces, double toleran
     }
 }
 
-JunctionIndex::~JunctionIndex()
-{
-    delete data;
-}
+JunctionIndex::~JunctionIndex() { delete data; }
 
-void JunctionIndex::Take(const IwCurve* curve)
-{
+void JunctionIndex::Take(const IwCurve* curve) {
     const auto it = data->places.find(curve);
-    if (it == data->places.end())
-        return;
-    for (std::size_t i : it->second)
-        data->taken[i] = true;
+    if (it == data->places.end()) return;
+    for (std::size_t i : it->second) data->taken[i] = true;
 }
 
-std::vector<JunctionCandidate> JunctionIndex::Candidates(const IwVector3d& point) const
-{
+std::vector<JunctionCandidate> JunctionIndex::Candidates(const IwVector3d& point) const {
     // The pieces with an end within the tolerance hold the nearest piece and every
     // other candidate; without one, the nearest may be anywhere.
     std::vector<std::size_t> near;
     for (std::size_t k : data->grid.Near(point, data->tolerance)) {
         const std::size_t i = k / 2;
-        if (!data->taken[i] && (near.empty() || near.back() != i))
-            near.push_back(i);
+        if (!data->taken[i] && (near.empty() || near.back() != i)) near.push_back(i);
     }
     if (near.empty()) {
         std::vector<IwCurve*> remaining;
         for (std::size_t i = 0; i < data->pieces.size(); ++i)
-            if (!data->taken[i])
-                remaining.push_back(data->pieces[i]);
+            if (!data->taken[i]) remaining.push_back(data->pieces[i]);
         return FindJunctionCandidates(point, remaining, data->tolerance);
     }
     struct Entry {

@@ -49,7 +49,7 @@ std::vector<JunctionCandidate> FindJunctionCandidates(const IwVector3d& point, c
 // gap to bridge) are all remaining pieces looked at. The pieces must stay as they
 // are while the index is used.
 class JunctionIndex {
-public:
+  public:
     JunctionIndex(const std::vector<IwCurve*>& pieces, double tolerance);
     JunctionIndex(const JunctionIndex&) = delete;
     JunctionIndex& operator=(const JunctionIndex&) = delete;
@@ -60,7 +60,7 @@ public:
 
     std::vector<JunctionCandidate> Candidates(const IwVector3d& point) const;
 
-private:
+  private:
     struct Data;
     Data* data;
 };

@@ -17,24 +17,18 @@ namespace tracer {
 
 namespace {
 
-std::vector<IwCurve*> WithoutNulls(const std::vector<IwCurve*>& curves)
-{
+std::vector<IwCurve*> WithoutNulls(const std::vector<IwCurve*>& curves) {
     std::vector<IwCurve*> result;
     for (IwCurve* curve : curves)
-        if (curve != nullptr)
-            result.push_back(curve);
+        if (curve != nullptr) result.push_back(curve);
     return result;
 }
 
-double Dot3(const IwVector3d& u, const IwVector3d& v)
-{
-    return u.x() * v.x() + u.y() * v.y() + u.z() * v.z();
-}
+double Dot3(const IwVector3d& u, const IwVector3d& v) { return u.x() * v.x() + u.y() * v.y() + u.z() * v.z(); }
 
 // The crossings of `probe` with `curve`, as (probe parameter, curve parameter)
 // solutions; none when the kit's intersection fails.
-std::vector<IwSolution> Crossings(const IwLine* probe, const IwCurve* curve, double tolerance)
-{
+std::vector<IwSolution> Crossings(const IwLine* probe, const IwCurve* curve, double tolerance) {
     IwSolutionArray solutions;
     if (probe->GlobalCurveIntersect(probe->GetNaturalInterval(), *curve, curve->GetNaturalInterval(), tolerance,
                                     solutions, 0) != IW_SUCCESS ||
@@ -43,24 +37,20 @@ std::vector<IwSolution> Crossings(const IwLine* probe, const IwCurve* curve, dou
     return SolutionsToVector(solutions);
 }
 
-ContourEnd EndOn(bool regionOnRight, double param, IwCurve* curve)
-{
+ContourEnd EndOn(bool regionOnRight, double param, IwCurve* curve) {
     ContourEnd end;
     end.regionOnRight = regionOnRight;
     end.param = param;
     end.curve = curve;
-    if (curve != nullptr)
-        curve->EvaluatePoint(param, end.point);
+    if (curve != nullptr) curve->EvaluatePoint(param, end.point);
     return end;
 }
 
 }  // namespace
 
-ContourEnd FindStartEnd(const std::vector<IwCurve*>& input, int mode, double tolerance)
-{
+ContourEnd FindStartEnd(const std::vector<IwCurve*>& input, int mode, double tolerance) {
     const std::vector<IwCurve*> curves = WithoutNulls(input);
-    if (curves.empty())
-        return ContourEnd();
+    if (curves.empty()) return ContourEnd();
 
     if (mode == kStartLowestEnd) {
         std::vector<IwCurve*> ordered = curves;
@@ -76,8 +66,7 @@ ContourEnd FindStartEnd(const std::vector<IwCurve*>& input, int mode, double tol
         start.curve = lowest;
         return start;
     }
-    if (mode != kStartMedianProbe && mode != kStartUpwardSweep)
-        return ContourEnd();
+    if (mode != kStartMedianProbe && mode != kStartUpwardSweep) return ContourEnd();
 
     const IwExtent3d box = UniteBoxes(CurveBoxes(curves));
     const double xmin = box.GetMin().x();
@@ -88,8 +77,7 @@ ContourEnd FindStartEnd(const std::vector<IwCurve*>& input, int mode, double tol
 
     if (mode == kStartMedianProbe) {
         std::vector<IwVector3d> points = CollectEndPoints(curves);
-        if (points.empty())
-            return ContourEnd();
+        if (points.empty()) return ContourEnd();
         const auto median = points.begin() + static_cast<std::ptrdiff_t>(points.size() / 2);
         std::nth_element(points.begin(), median, points.end(),
                          [](const IwVector3d& p, const IwVector3d& q) { return p.y() < q.y(); });
@@ -108,13 +96,11 @@ ContourEnd FindStartEnd(const std::vector<IwCurve*>& input, int mode, double tol
         IwLine* probe = MakeHorizontalProbe(y, x0, x1);
         hit = ProbeCurves(probe, curves, kProbeLeftmostClean, tolerance);
         delete probe;
-        if (hit.curve != nullptr)
-            break;
+        if (hit.curve != nullptr) break;
         // A figure of no height (or one so far out that the step is lost in
         // rounding) gets no further probe: the sweep would stand still.
         const double next = y + step;
-        if (!(next > y) || next > ymax)
-            return ContourEnd();
+        if (!(next > y) || next > ymax) return ContourEnd();
         y = next;
     }
     const IwExtent1d interval = hit.curve->GetNaturalInterval();
@@ -124,10 +110,8 @@ ContourEnd FindStartEnd(const std::vector<IwCurve*>& input, int mode, double tol
     return EndOn(hit.regionOnRight, start, hit.curve);
 }
 
-ContourEnd ProbeCurves(const IwLine* probe, const std::vector<IwCurve*>& input, int mode, double tolerance)
-{
-    if (probe == nullptr)
-        return ContourEnd();
+ContourEnd ProbeCurves(const IwLine* probe, const std::vector<IwCurve*>& input, int mode, double tolerance) {
+    if (probe == nullptr) return ContourEnd();
     const std::vector<IwCurve*> curves = WithoutNulls(input);
     const IwExtent1d line = probe->GetNaturalInterval();
     const IwVector3d back = Negated(UnitTangent(probe, line.GetMin()));
@@ -138,8 +122,7 @@ ContourEnd ProbeCurves(const IwLine* probe, const std::vector<IwCurve*>& input, 
             std::vector<ProbeHit> own;
             for (const IwSolution& s : Crossings(probe, curve, tolerance)) {
                 IwVector3d point;
-                if (probe->Evaluate(s.parameters[0], 0, true, &point, true) != IW_SUCCESS)
-                    continue;
+                if (probe->Evaluate(s.parameters[0], 0, true, &point, true) != IW_SUCCESS) continue;
                 ProbeHit hit;
                 hit.lineParam = s.parameters[0];
                 hit.curveParam = s.parameters[1];
@@ -147,12 +130,10 @@ ContourEnd ProbeCurves(const IwLine* probe, const std::vector<IwCurve*>& input, 
                 hit.curve = curve;
                 own.push_back(hit);
             }
-            if (!own.empty())
-                leftmost.push_back(PickExtremeHit(own, true, 0.0));
+            if (!own.empty()) leftmost.push_back(PickExtremeHit(own, true, 0.0));
         }
         const ProbeHit best = PickExtremeHit(leftmost, true, mode == kProbeLeftmostClean ? tolerance : 0.0);
-        if (mode == kProbeLeftmostClean && best.curve == nullptr)
-            return ContourEnd();
+        if (mode == kProbeLeftmostClean && best.curve == nullptr) return ContourEnd();
         const IwVector3d tangent = UnitTangent(best.curve, best.curveParam);
         const double alpha = ccwAngle(tangent, back);
         if (mode == kProbeLeftmostClean && !(alpha + kOneDegree < IW_TWO_PI && alpha - kOneDegree > 0.0))
@@ -165,8 +146,7 @@ ContourEnd ProbeCurves(const IwLine* probe, const std::vector<IwCurve*>& input, 
             IwVector3d g[3] = {IwVector3d(0, 0, 0), IwVector3d(0, 0, 0), IwVector3d(0, 0, 0)};
             if (best.curve->EvaluateGeometric(best.curveParam, 2, false, g) == IW_SUCCESS) {
                 const double bend = g[1].x() * g[2].y() - g[1].y() * g[2].x();
-                if (bend != 0.0)
-                    result.regionOnRight = bend < 0.0;
+                if (bend != 0.0) result.regionOnRight = bend < 0.0;
             }
         }
         result.param = best.curveParam;
@@ -174,8 +154,7 @@ ContourEnd ProbeCurves(const IwLine* probe, const std::vector<IwCurve*>& input, 
         result.curve = best.curve;
         return result;
     }
-    if (mode != kProbeLeftmostVertex)
-        return ContourEnd();
+    if (mode != kProbeLeftmostVertex) return ContourEnd();
 
     std::vector<VertexHit> hits;
     for (IwCurve* curve : curves) {
@@ -193,51 +172,41 @@ ContourEnd ProbeCurves(const IwLine* probe, const std::vector<IwCurve*>& input, 
                                          std::fabs(Dot3(UnitTangent(hit.curve, hit.curveParam), back)) >= cosOneDegree;
                               }),
                hits.end());
-    if (hits.empty())
-        return ContourEnd();
+    if (hits.empty()) return ContourEnd();
     std::sort(hits.begin(), hits.end(),
               [](const VertexHit& a, const VertexHit& b) { return a.lineParam < b.lineParam; });
     const double lp0 = hits.front().lineParam;
     std::vector<JunctionCandidate> group;
     for (const VertexHit& hit : hits) {
-        if (!group.empty() && !(std::fabs(lp0 - hit.lineParam) < tolerance))
-            break;
+        if (!group.empty() && !(std::fabs(lp0 - hit.lineParam) < tolerance)) break;
         group.push_back({hit.curve, hit.curveParam});
     }
     const JunctionChoice choice = ChooseAtVertex(probe, lp0, group);
-    if (choice.curve == nullptr)
-        return ContourEnd();
+    if (choice.curve == nullptr) return ContourEnd();
     return EndOn(choice.regionOnRight, choice.param, choice.curve);
 }
 
-ProbeHit PickExtremeHit(const std::vector<ProbeHit>& hits, bool pickMin, double tolerance)
-{
-    if (hits.empty())
-        return ProbeHit();
+ProbeHit PickExtremeHit(const std::vector<ProbeHit>& hits, bool pickMin, double tolerance) {
+    if (hits.empty()) return ProbeHit();
     if (tolerance == 0.0) {
         std::size_t best = 0;
         for (std::size_t i = 1; i < hits.size(); ++i) {
-            if (pickMin ? hits[i].lineParam < hits[best].lineParam : hits[i].lineParam > hits[best].lineParam)
-                best = i;
+            if (pickMin ? hits[i].lineParam < hits[best].lineParam : hits[i].lineParam > hits[best].lineParam) best = i;
         }
         return hits[best];
     }
-    if (hits.size() == 1)
-        return hits.front();
+    if (hits.size() == 1) return hits.front();
     std::vector<ProbeHit> ordered = hits;
     std::sort(ordered.begin(), ordered.end(),
               [](const ProbeHit& a, const ProbeHit& b) { return a.lineParam < b.lineParam; });
     const ProbeHit& extreme = pickMin ? ordered[0] : ordered[ordered.size() - 1];
     const ProbeHit& runnerUp = pickMin ? ordered[1] : ordered[ordered.size() - 2];
-    if (std::fabs(extreme.lineParam - runnerUp.lineParam) >= std::fabs(tolerance))
-        return extreme;
+    if (std::fabs(extreme.lineParam - runnerUp.lineParam) >= std::fabs(tolerance)) return extreme;
     return ProbeHit();
 }
 
-JunctionChoice ChooseAtVertex(const IwLine* probe, double lineParam, const std::vector<JunctionCandidate>& candidates)
-{
-    if (probe == nullptr)
-        return JunctionChoice();
+JunctionChoice ChooseAtVertex(const IwLine* probe, double lineParam, const std::vector<JunctionCandidate>& candidates) {
+    if (probe == nullptr) return JunctionChoice();
     const IwVector3d back = Negated(UnitTangent(probe, lineParam));
     IwVector3d start;
     IwVector3d vertex;
@@ -269,10 +238,8 @@ JunctionChoice ChooseAtVertex(const IwLine* probe, double lineParam, const std::
     return choice;
 }
 
-bool HullSideFlag(const IwCurve* curve, const std::vector<IwCurve*>& curves)
-{
-    if (curve == nullptr)
-        return false;
+bool HullSideFlag(const IwCurve* curve, const std::vector<IwCurve*>& curves) {
+    if (curve == nullptr) return false;
     IwVector3d inside(0.0, 0.0, 0.0);
     IwVector3d other(0.0, 0.0, 0.0);
     {

@@ -8,17 +8,13 @@ namespace Orvant {
 
 namespace {
 
-IwVector3d Flattened(const IwVector3d& p, int dimension)
-{
-    return dimension == 2 ? IwVector3d(p.x(), p.y(), 0.0) : p;
-}
+IwVector3d Flattened(const IwVector3d& p, int dimension) { return dimension == 2 ? IwVector3d(p.x(), p.y(), 0.0) : p; }
 
 }  // namespace
 
-long FitArcThroughPoints(const IwVector3d& p1In, const IwVector3d& p2In, const IwVector3d& p3In,
-                         IwVector3d& centre, IwVector3d& xAxis, IwVector3d& yAxis, IwExtent1d& angles,
-                         double& radius, int dimension, int fullCircle)
-{
+long FitArcThroughPoints(const IwVector3d& p1In, const IwVector3d& p2In, const IwVector3d& p3In, IwVector3d& centre,
+                         IwVector3d& xAxis, IwVector3d& yAxis, IwExtent1d& angles, double& radius, int dimension,
+                         int fullCircle) {
     if (dimension != 2 && dimension != 3) return kStatusFailure;
     const IwVector3d p1 = Flattened(p1In, dimension);
     const IwVector3d p2 = Flattened(p2In, dimension);

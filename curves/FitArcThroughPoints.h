@@ -19,7 +19,7 @@ namespace Orvant {
 // [0, end angle] in degrees, the end angle in [0, 360), or [0, 360] with
 // `fullCircle` set.
 long FitArcThroughPoints(const IwVector3d& p1, const IwVector3d& p2, const IwVector3d& p3, IwVector3d& centre,
-                         IwVector3d& xAxis, IwVector3d& yAxis, IwExtent1d& angles, double& radius,
-                         int dimension, int fullCircle);
+                         IwVector3d& xAxis, IwVector3d& yAxis, IwExtent1d& angles, double& radius, int dimension,
+                         int fullCircle);
 
 }  // namespace Orvant

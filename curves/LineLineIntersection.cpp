@@ -8,8 +8,7 @@
 namespace Orvant {
 
 LineIntersection LineLineIntersection(const IwVector3d& p1, const IwVector3d& p2, const IwVector3d& q1,
-                                      const IwVector3d& q2, double parallelLimit)
-{
+                                      const IwVector3d& q2, double parallelLimit) {
     LineIntersection result;
     result.s = std::numeric_limits<double>::quiet_NaN();
     result.t = std::numeric_limits<double>::quiet_NaN();

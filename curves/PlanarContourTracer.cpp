@@ -20,40 +20,31 @@ namespace Orvant {
 namespace {
 
 // Turns every curve in place by `angle` about the Z axis through the origin.
-void TurnCurves(const std::vector<IwCurve*>& curves, double angle)
-{
+void TurnCurves(const std::vector<IwCurve*>& curves, double angle) {
     IwAxis2Placement placement;  // canonical
     placement.RotateAboutAxis(angle, IwVector3d(0.0, 0.0, 1.0));
     for (IwCurve* curve : curves)
-        if (curve != nullptr)
-            curve->Transform(placement, nullptr);
+        if (curve != nullptr) curve->Transform(placement, nullptr);
 }
 
 // A B-spline piece that is neither a line nor an arc: lines and arcs keep their
 // own (exact) parametrisation.
-bool IsFreeFormBSpline(const IwCurve* curve)
-{
+bool IsFreeFormBSpline(const IwCurve* curve) {
     return curve->IsKindOf(IwBSplineCurve_TYPE) && !curve->IsKindOf(IwLine_TYPE) && !curve->IsKindOf(IwCircle_TYPE);
 }
 
 }  // namespace
 
 PlanarContourTracer::PlanarContourTracer(const IwTA<IwCurve*>& input, bool rotateFigure)
-    : PlanarContourTracer(tracer::CurveArrayToVector(input), rotateFigure)
-{
-}
+    : PlanarContourTracer(tracer::CurveArrayToVector(input), rotateFigure) {}
 
-PlanarContourTracer::PlanarContourTracer(const std::vector<IwCurve*>& input, bool rotateFigure)
-    : rotate(rotateFigure)
-{
+PlanarContourTracer::PlanarContourTracer(const std::vector<IwCurve*>& input, bool rotateFigure) : rotate(rotateFigure) {
     std::vector<IwCurve*> present;
     for (IwCurve* curve : input)
-        if (curve != nullptr)
-            present.push_back(curve);
+        if (curve != nullptr) present.push_back(curve);
     std::vector<IwCurve*> pieces;
     for (const auto& group : CurveBuilder::SplitCurvesWithEachOther(present))
-        for (const CurveBuilder::Piece& piece : group)
-            pieces.push_back(piece.first);
+        for (const CurveBuilder::Piece& piece : group) pieces.push_back(piece.first);
     // What lies within the modelling tolerance is one geometry: duplicates and
     // overlaps become one piece, tails that lead nowhere go, and ends that close
     // gaps below the tolerance meet at junctions of that size.
@@ -69,18 +60,15 @@ PlanarContourTracer::PlanarContourTracer(const std::vector<IwCurve*>& input, boo
         }
         curves.push_back(curve);
     }
-    if (rotate)
-        curves = RotateCurves(curves);
+    if (rotate) curves = RotateCurves(curves);
 }
 
-std::vector<IwCurve*> PlanarContourTracer::RotateCurves(const std::vector<IwCurve*>& list)
-{
+std::vector<IwCurve*> PlanarContourTracer::RotateCurves(const std::vector<IwCurve*>& list) {
     TurnCurves(list, tracer::kQuarterTurn);
     return list;
 }
 
-std::vector<IwCurve*> PlanarContourTracer::TraceContour()
-{
+std::vector<IwCurve*> PlanarContourTracer::TraceContour() {
     using namespace tracer;
     std::vector<IwCurve*> chain;
     // The remaining pieces, indexed by their ends: a step costs about the number of
@@ -106,30 +94,24 @@ std::vector<IwCurve*> PlanarContourTracer::TraceContour()
             // across a gap does not compete.
             std::vector<JunctionCandidate> here = {firstEnd};
             for (const JunctionCandidate& c : candidates)
-                if (IsAtCurveEnd(c.curve, far.point, joinTolerance))
-                    here.push_back(c);
+                if (IsAtCurveEnd(c.curve, far.point, joinTolerance)) here.push_back(c);
             candidates = here;
         }
-        if (candidates.empty())
-            break;
+        if (candidates.empty()) break;
         const JunctionChoice choice = ChooseNextCurve({cur.curve, far.param}, cur.regionOnRight, candidates);
-        if (choice.curve == first)
-            break;
+        if (choice.curve == first) break;
         ContourEnd next;
         next.regionOnRight = choice.regionOnRight;
         next.param = choice.param;
         next.curve = choice.curve;
-        if (choice.curve != nullptr)
-            choice.curve->EvaluatePoint(choice.param, next.point);
+        if (choice.curve != nullptr) choice.curve->EvaluatePoint(choice.param, next.point);
         cur = next;
     }
-    if (rotate)
-        TurnCurves(chain, -kQuarterTurn);
+    if (rotate) TurnCurves(chain, -kQuarterTurn);
     return chain;
 }
 
-IwTA<IwCurve*> PlanarContourTracer::TraceContourArray()
-{
+IwTA<IwCurve*> PlanarContourTracer::TraceContourArray() {
     const std::vector<IwCurve*> chain = TraceContour();
     const ULONG length = static_cast<ULONG>(chain.size());
     IwCurve** buffer = new IwCurve*[length];

@@ -42,7 +42,7 @@ namespace Orvant {
 // modelling tolerance, but at least 1e-4, for the junctions and the closing test, so
 // that gaps the clean-up joined are walked across.
 class PlanarContourTracer {
-public:
+  public:
     // The curves of the kit array, in its order.
     PlanarContourTracer(const IwTA<IwCurve*>& curves, bool rotate);
     // Null entries are skipped.
@@ -62,7 +62,7 @@ public:
     // answers a copy of the list. Null entries stay.
     static std::vector<IwCurve*> RotateCurves(const std::vector<IwCurve*>& curves);
 
-private:
+  private:
     std::vector<IwCurve*> curves;
     bool rotate;
     double joinTolerance = 0.0;

@@ -6,14 +6,12 @@
 namespace Orvant {
 namespace tracer {
 
-PointGrid::PointGrid(const std::vector<IwVector3d>& points_, double cell_) : cell(cell_), points(points_)
-{
+PointGrid::PointGrid(const std::vector<IwVector3d>& points_, double cell_) : cell(cell_), points(points_) {
     for (std::size_t k = 0; k < points.size(); ++k)
         cells[Combine(Coordinate(points[k].x()), Coordinate(points[k].y()))].push_back(k);
 }
 
-std::vector<std::size_t> PointGrid::Near(const IwVector3d& p, double distance) const
-{
+std::vector<std::size_t> PointGrid::Near(const IwVector3d& p, double distance) const {
     std::vector<std::size_t> found;
     const std::int64_t cx = Coordinate(p.x());
     const std::int64_t cy = Coordinate(p.y());
@@ -29,8 +27,7 @@ std::vector<std::size_t> PointGrid::Near(const IwVector3d& p, double distance) c
     return found;
 }
 
-std::int64_t PointGrid::Coordinate(double v) const
-{
+std::int64_t PointGrid::Coordinate(double v) const {
     // Far outside any model (and for values that are no number) the cells merge
     // into the outermost ones; the distance test stays exact.
     const double c = std::floor(v / cell);
@@ -39,8 +36,7 @@ std::int64_t PointGrid::Coordinate(double v) const
     return static_cast<std::int64_t>(c);
 }
 
-std::uint64_t PointGrid::Combine(std::int64_t x, std::int64_t y)
-{
+std::uint64_t PointGrid::Combine(std::int64_t x, std::int64_t y) {
     return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(y);
 }
 

@@ -14,7 +14,7 @@ namespace tracer {
 // so such a query costs about the number of points nearby, not of all points.
 // Coordinates are binned by x and y; distances are full 3D distances.
 class PointGrid {
-public:
+  public:
     // `cell` > 0, in model units; the points are copied.
     PointGrid(const std::vector<IwVector3d>& points, double cell);
 
@@ -25,7 +25,7 @@ public:
     // in increasing order.
     std::vector<std::size_t> Near(const IwVector3d& p, double distance) const;
 
-private:
+  private:
     std::int64_t Coordinate(double v) const;
     static std::uint64_t Combine(std::int64_t x, std::int64_t y);
 

@@ -21,8 +21,7 @@ struct PieceEnds {
 };
 
 // Whether every sample of `a` (its quarter points) lies within the tolerance of `b`.
-bool SamplesNear(const IwCurve* a, const IwCurve* b, double tolerance)
-{
+bool SamplesNear(const IwCurve* a, const IwCurve* b, double tolerance) {
     const IwExtent1d interval = a->GetNaturalInterval();
     for (const double f : {0.25, 0.5, 0.75}) {
         IwVector3d p;
@@ -36,15 +35,13 @@ bool SamplesNear(const IwCurve* a, const IwCurve* b, double tolerance)
     return true;
 }
 
-bool IsPoint(const IwCurve* curve, double tolerance)
-{
+bool IsPoint(const IwCurve* curve, double tolerance) {
     IwExtent3d box;
     if (curve->CalculateBoundingBox(curve->GetNaturalInterval(), box) != IW_SUCCESS) return false;
     return std::max({box.XLength(), box.YLength(), box.ZLength()}) < tolerance;
 }
 
-std::size_t Root(std::vector<std::size_t>& parent, std::size_t k)
-{
+std::size_t Root(std::vector<std::size_t>& parent, std::size_t k) {
     while (parent[k] != k) {
         parent[k] = parent[parent[k]];
         k = parent[k];
@@ -54,8 +51,7 @@ std::size_t Root(std::vector<std::size_t>& parent, std::size_t k)
 
 }  // namespace
 
-std::vector<IwCurve*> PrepareContourPieces(const std::vector<IwCurve*>& input, double tolerance)
-{
+std::vector<IwCurve*> PrepareContourPieces(const std::vector<IwCurve*>& input, double tolerance) {
     // Points and pieces whose ends the kit cannot give stay out of the clean-up.
     std::vector<PieceEnds> pieces;
     std::vector<IwCurve*> unmeasured;

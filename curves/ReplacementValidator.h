@@ -12,8 +12,7 @@ namespace Orvant {
 // stand in for, also in chain order. True accepts the candidate. The arrays are only
 // lent for the call; the validator must not keep or delete their curves. An empty
 // validator accepts everything.
-using ReplacementValidator =
-    std::function<bool(IwCurve** replacement, unsigned long replacementCount,
-                       IwBSplineCurve** replaced, unsigned long replacedCount)>;
+using ReplacementValidator = std::function<bool(IwCurve** replacement, unsigned long replacementCount,
+                                                IwBSplineCurve** replaced, unsigned long replacedCount)>;
 
 }  // namespace Orvant

@@ -13,22 +13,16 @@ namespace Orvant {
 
 namespace {
 
-IwVector3d InXYPlane(const IwVector3d& p)
-{
-    return IwVector3d(p.x(), p.y(), 0.0);
-}
+IwVector3d InXYPlane(const IwVector3d& p) { return IwVector3d(p.x(), p.y(), 0.0); }
 
 }  // namespace
 
 SmallFilletRemover::SmallFilletRemover(IwContext& context_, double tolerance_)
-    : CurveApproximationAlgo(context_, tolerance_)
-{
-}
+    : CurveApproximationAlgo(context_, tolerance_) {}
 
 SmallFilletRemover::~SmallFilletRemover() = default;
 
-long SmallFilletRemover::Run(IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool closed)
-{
+long SmallFilletRemover::Run(IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool closed) {
     output.RemoveAll();
     for (ULONG i = 0; i < input.GetSize(); ++i) {
         if (!CurveInXYPlane(input[i])) return kStatusNotInXYPlane;
@@ -36,8 +30,7 @@ long SmallFilletRemover::Run(IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool
     return RemoveSmallFillets(input, output, closed);
 }
 
-long SmallFilletRemover::RemoveSmallFillets(IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool closed)
-{
+long SmallFilletRemover::RemoveSmallFillets(IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool closed) {
     const unsigned long n = input.GetSize();
 
     // The long lines are the anchors; find them once (the rotation below keeps their
@@ -106,8 +99,7 @@ long SmallFilletRemover::RemoveSmallFillets(IwTA<IwCurve*>& input, IwTA<IwCurve*
     return kStatusSuccess;
 }
 
-bool SmallFilletRemover::IsLongLine(IwCurve* curve)
-{
+bool SmallFilletRemover::IsLongLine(IwCurve* curve) {
     if (curve == nullptr || !curve->IsLine(kLongLineSamples, tolerance)) return false;
     double length = 0.0;
     if (curve->ApproximateLength(curve->GetNaturalInterval(), kLongLineLengthPoints, length) != kStatusSuccess)
@@ -116,8 +108,7 @@ bool SmallFilletRemover::IsLongLine(IwCurve* curve)
 }
 
 bool SmallFilletRemover::JoinAcrossFillets(IwCurve* current, IwCurve* next, IwCurve** fillets,
-                                           unsigned long filletCount, IwCurve*& newCurrent, IwCurve*& newNext)
-{
+                                           unsigned long filletCount, IwCurve*& newCurrent, IwCurve*& newNext) {
     newCurrent = nullptr;
     newNext = nullptr;
 
@@ -169,8 +160,7 @@ bool SmallFilletRemover::JoinAcrossFillets(IwCurve* current, IwCurve* next, IwCu
     return true;
 }
 
-IwCurve* SmallFilletRemover::CopyForOutput(IwCurve* curve)
-{
+IwCurve* SmallFilletRemover::CopyForOutput(IwCurve* curve) {
     IwCurve* copy = CopyCurve(curve);
     if (copy != nullptr || curve == nullptr) return copy;
     IwVector3d start, end;
@@ -179,13 +169,11 @@ IwCurve* SmallFilletRemover::CopyForOutput(IwCurve* curve)
 }
 
 void SmallFilletRemover::AppendCopies(IwTA<IwCurve*>& input, unsigned long from, unsigned long to,
-                                      IwTA<IwCurve*>& output)
-{
+                                      IwTA<IwCurve*>& output) {
     for (unsigned long k = from; k < to; ++k) AppendOwned(output, CopyForOutput(input[k]));
 }
 
-void SmallFilletRemover::AppendOwned(IwTA<IwCurve*>& output, IwCurve* curve)
-{
+void SmallFilletRemover::AppendOwned(IwTA<IwCurve*>& output, IwCurve* curve) {
     if (curve == nullptr) return;
     if (output.Add(curve) == IW_TA_FAILURE) delete curve;
 }

@@ -16,7 +16,7 @@ namespace Orvant {
 // input curves and new segments, in chain order, made in the algorithm's context and
 // owned by the caller.
 class SmallFilletRemover : public CurveApproximationAlgo {
-public:
+  public:
     SmallFilletRemover(IwContext& context, double tolerance);
     ~SmallFilletRemover() override;
 
@@ -27,7 +27,7 @@ public:
     // than epsilon.
     long Run(IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool closed);
 
-private:
+  private:
     long RemoveSmallFillets(IwTA<IwCurve*>& input, IwTA<IwCurve*>& output, bool closed);
 
     // A line in the kit's sense (16 samples per span, the tolerance) that is at least

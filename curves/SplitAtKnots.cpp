@@ -5,8 +5,7 @@
 
 namespace Orvant {
 
-long SplitAtKnots(IwBSplineCurve* curve, IwTA<IwBSplineCurve*>& out)
-{
+long SplitAtKnots(IwBSplineCurve* curve, IwTA<IwBSplineCurve*>& out) {
     if (curve == nullptr || curve->GetContext() == nullptr) return kStatusFailure;
     IwContext& context = *curve->GetContext();
 

@@ -13,17 +13,14 @@ namespace {
 
 // True when the curve is longer than `tolerance` over [a, b]; a length the kit cannot
 // give counts as no longer.
-bool LongerThan(const IwCurve& curve, double a, double b, double tolerance)
-{
+bool LongerThan(const IwCurve& curve, double a, double b, double tolerance) {
     double length = 0.0;
-    if (curve.ApproximateLength(IwExtent1d(a, b), kPropertySplitLengthPoints, length) != kStatusSuccess)
-        return false;
+    if (curve.ApproximateLength(IwExtent1d(a, b), kPropertySplitLengthPoints, length) != kStatusSuccess) return false;
     return length > tolerance;
 }
 
 // Appends `piece` to `out`, or deletes it and answers false when `out` cannot grow.
-bool Append(IwTA<IwBSplineCurve*>& out, IwBSplineCurve* piece)
-{
+bool Append(IwTA<IwBSplineCurve*>& out, IwBSplineCurve* piece) {
     if (out.Add(piece) != IW_TA_FAILURE) return true;
     delete piece;
     return false;
@@ -31,8 +28,7 @@ bool Append(IwTA<IwBSplineCurve*>& out, IwBSplineCurve* piece)
 
 }  // namespace
 
-long CurveApproximationAlgo::SplitAtPropertyPoints(IwCurve* curve, IwTA<IwBSplineCurve*>& out)
-{
+long CurveApproximationAlgo::SplitAtPropertyPoints(IwCurve* curve, IwTA<IwBSplineCurve*>& out) {
     if (curve == nullptr) return kStatusFailure;
     const auto copyOf = [this](IwCurve* original, IwBSplineCurve*& copy) -> long {
         IwCurve* made = nullptr;
@@ -98,8 +94,7 @@ long CurveApproximationAlgo::SplitAtPropertyPoints(IwCurve* curve, IwTA<IwBSplin
     return Append(out, rest) ? kStatusSuccess : IW_ERR_OUT_OF_MEMORY;
 }
 
-long CurveApproximationAlgo::SplitAllAtPropertyPoints(const IwTA<IwCurve*>& in, IwTA<IwBSplineCurve*>& out)
-{
+long CurveApproximationAlgo::SplitAllAtPropertyPoints(const IwTA<IwCurve*>& in, IwTA<IwBSplineCurve*>& out) {
     out.RemoveAll();
     long first = kStatusSuccess;
     for (ULONG i = 0; i < in.GetSize(); ++i) {

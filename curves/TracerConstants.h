@@ -48,12 +48,12 @@ constexpr double kLargestDouble = 1.7976931348623157e308;
 constexpr unsigned long kHullSamplesPerCurve = 10;
 
 // Start modes of FindStartEnd and probe modes of ProbeCurves.
-constexpr int kStartLowestEnd = 0;      // start search: the lowest end point
-constexpr int kStartMedianProbe = 1;    // start search: one probe through the median end point
-constexpr int kStartUpwardSweep = 2;    // start search: probes from the bottom upward
-constexpr int kProbeLeftmostAny = 0;    // probe: leftmost crossing, nothing refused
-constexpr int kProbeLeftmostClean = 1;  // probe: leftmost crossing, junctions and back-runners refused
-constexpr int kProbeLeftmostVertex = 2; // probe: leftmost crossing near an end of a piece
+constexpr int kStartLowestEnd = 0;       // start search: the lowest end point
+constexpr int kStartMedianProbe = 1;     // start search: one probe through the median end point
+constexpr int kStartUpwardSweep = 2;     // start search: probes from the bottom upward
+constexpr int kProbeLeftmostAny = 0;     // probe: leftmost crossing, nothing refused
+constexpr int kProbeLeftmostClean = 1;   // probe: leftmost crossing, junctions and back-runners refused
+constexpr int kProbeLeftmostVertex = 2;  // probe: leftmost crossing near an end of a piece
 
 // The natural interval of a B-spline piece after its arc-length reparametrisation.
 constexpr double kUnitIntervalMin = 0.0;

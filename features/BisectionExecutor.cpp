@@ -19,15 +19,11 @@ namespace {
 constexpr BisectionOutcome kRefusedOutcome{{nullptr, static_cast<std::int32_t>(kStatusFailure)},
                                            {nullptr, static_cast<std::int32_t>(kStatusFailure)}};
 
-bool Succeeded(const SideResult& side)
-{
-    return side.status == kStatusSuccess;
-}
+bool Succeeded(const SideResult& side) { return side.status == kStatusSuccess; }
 
 // Clean-up of one result body: edges and vertices that carry no shape go, and a side
 // that was rebuilt is repaired with the host's healing settings as they are now.
-std::int32_t FinishSide(IwBrep* body, IwRebuildBrepType type)
-{
+std::int32_t FinishSide(IwBrep* body, IwRebuildBrepType type) {
     auto status = static_cast<std::int32_t>(body->RemoveTopologicalEdgesAndVertices(nullptr, nullptr));
     if (status == kStatusSuccess && type != IW_RB_NONE &&
         Utilities::MakeManifoldBrep(body, false, Grundklasse::m_HealingOps, Grundklasse::m_ManifoldFlags, nullptr) ==
@@ -38,21 +34,17 @@ std::int32_t FinishSide(IwBrep* body, IwRebuildBrepType type)
 
 // A copy of `brep` in its context, listing faces and edges in the same order and
 // carrying the attributes that travel (the platform's edge descriptors among them).
-IwBrep* CopyOf(const IwBrep* brep)
-{
+IwBrep* CopyOf(const IwBrep* brep) {
     return new (*brep->GetContext()) IwBrep(*brep, nullptr, nullptr, kBisectionCopyAll);
 }
 
 // Positions that all name elements of a body with `faceCount` faces and `edgeCount`
 // edges, and at least one edge position.
 bool PositionsValid(std::int32_t faceIndex, const std::vector<std::uint32_t>& edgeIndices, ULONG faceCount,
-                    ULONG edgeCount)
-{
-    if (faceIndex < 0 || static_cast<ULONG>(faceIndex) >= faceCount || edgeIndices.empty())
-        return false;
+                    ULONG edgeCount) {
+    if (faceIndex < 0 || static_cast<ULONG>(faceIndex) >= faceCount || edgeIndices.empty()) return false;
     for (std::uint32_t index : edgeIndices)
-        if (index >= edgeCount)
-            return false;
+        if (index >= edgeCount) return false;
     return true;
 }
 
@@ -63,15 +55,12 @@ bool PositionsValid(std::int32_t faceIndex, const std::vector<std::uint32_t>& ed
 // is copied.
 BisectionOutcome RunOnCopy(const IwBrep* brep, std::int32_t faceIndex,
                            const std::vector<std::vector<std::uint32_t>>& loops,
-                           const std::function<BisectionOutcome(IwBrep*, IwFace*, IwTA<IwEdge*>&)>& execute)
-{
-    if (brep == nullptr || brep->GetContext() == nullptr || loops.empty())
-        return kRefusedOutcome;
+                           const std::function<BisectionOutcome(IwBrep*, IwFace*, IwTA<IwEdge*>&)>& execute) {
+    if (brep == nullptr || brep->GetContext() == nullptr || loops.empty()) return kRefusedOutcome;
     const ULONG faceCount = brep->GetNumFaces();
     const ULONG edgeCount = brep->GetNumEdges();
     for (const std::vector<std::uint32_t>& loop : loops)
-        if (!PositionsValid(faceIndex, loop, faceCount, edgeCount))
-            return kRefusedOutcome;
+        if (!PositionsValid(faceIndex, loop, faceCount, edgeCount)) return kRefusedOutcome;
     const std::unique_ptr<IwBrep> copy(CopyOf(brep));
     IwTA<IwFace*> faces;
     IwTA<IwEdge*> edges;
@@ -79,8 +68,7 @@ BisectionOutcome RunOnCopy(const IwBrep* brep, std::int32_t faceIndex,
     copy->GetEdges(edges, nullptr);
     IwTA<IwEdge*> copyLoop;
     for (const std::vector<std::uint32_t>& loop : loops)
-        for (std::uint32_t index : loop)
-            copyLoop.Add(edges[index]);
+        for (std::uint32_t index : loop) copyLoop.Add(edges[index]);
     return execute(copy.get(), faces[static_cast<ULONG>(faceIndex)], copyLoop);
 }
 
@@ -91,20 +79,19 @@ BisectionOutcome RunOnCopy(const IwBrep* brep, std::int32_t faceIndex,
 // takes over and keeps them, otherwise they go here. Only the statuses of the first
 // pass go on: the answered outcome carries no bodies.
 template <typename MakeSubtractive>
-std::unique_ptr<IBisectionParametrizationGenerator> ChooseGenerator(
-    std::int32_t mode, IwRebuildBrepType baseType, IwRebuildBrepType featureType,
-    const std::function<BisectionOutcome()>& firstPass, const MakeSubtractive& subtractive, BisectionOutcome& last)
-{
+std::unique_ptr<IBisectionParametrizationGenerator> ChooseGenerator(std::int32_t mode, IwRebuildBrepType baseType,
+                                                                    IwRebuildBrepType featureType,
+                                                                    const std::function<BisectionOutcome()>& firstPass,
+                                                                    const MakeSubtractive& subtractive,
+                                                                    BisectionOutcome& last) {
     const BisectionParametrizationGeneratorFactory& factory = BisectionParametrizationGeneratorFactory::GetInstance();
     std::unique_ptr<IBisectionParametrizationGenerator> generator = factory.CreateConstGenerator(baseType, featureType);
     last = BisectionOutcome{{nullptr, 0}, {nullptr, 0}};
-    if (mode != kBisectionModeSubtractive)
-        return generator;
+    if (mode != kBisectionModeSubtractive) return generator;
     last = firstPass();
     std::shared_ptr<IwBrep> base(last.base.brep, std::default_delete<IwBrep>());
     std::shared_ptr<IwBrep> feature(last.feature.brep, std::default_delete<IwBrep>());
-    if (base != nullptr && feature != nullptr)
-        generator = subtractive(factory, base, feature);
+    if (base != nullptr && feature != nullptr) generator = subtractive(factory, base, feature);
     last.base.brep = nullptr;
     last.feature.brep = nullptr;
     return generator;
@@ -112,33 +99,26 @@ std::unique_ptr<IBisectionParametrizationGenerator> ChooseGenerator(
 
 }  // namespace
 
-std::vector<IwEdge*> EdgeArrayToVector(const IwTA<IwEdge*>& edges)
-{
+std::vector<IwEdge*> EdgeArrayToVector(const IwTA<IwEdge*>& edges) {
     return std::vector<IwEdge*>(edges.GetData(), edges.GetData() + edges.GetSize());
 }
 
-std::vector<IwFace*> FaceArrayToVector(const IwTA<IwFace*>& faces)
-{
+std::vector<IwFace*> FaceArrayToVector(const IwTA<IwFace*>& faces) {
     return std::vector<IwFace*>(faces.GetData(), faces.GetData() + faces.GetSize());
 }
 
-IwTA<IwRebuildBrepType> RebuildTypesToArray(const std::vector<IwRebuildBrepType>& types)
-{
+IwTA<IwRebuildBrepType> RebuildTypesToArray(const std::vector<IwRebuildBrepType>& types) {
     IwTA<IwRebuildBrepType> array;
-    for (IwRebuildBrepType type : types)
-        array.Add(type);
+    for (IwRebuildBrepType type : types) array.Add(type);
     return array;
 }
 
 BisectionExecutor::BisectionExecutor(IwBrep* inputBrep)
-    : brep(inputBrep), writeTest(true), configPath(kDefeatureConfigPath)
-{
-}
+    : brep(inputBrep), writeTest(true), configPath(kDefeatureConfigPath) {}
 
 BisectionExecutor::~BisectionExecutor() = default;
 
-std::string BisectionExecutor::TestDirectory() const
-{
+std::string BisectionExecutor::TestDirectory() const {
     const std::size_t slash = configPath.find_last_of("/\\");
     return slash == std::string::npos ? configPath : configPath.substr(0, slash);
 }
@@ -146,40 +126,30 @@ std::string BisectionExecutor::TestDirectory() const
 // --- Entries ------------------------------------------------------------------------
 
 BrepPair BisectionExecutor::Rebuild(IwFace* face, IwTA<IwEdge*>& loop, IwRebuildBrepType baseType,
-                                    IwRebuildBrepType featureType)
-{
-    if (brep == nullptr || face == nullptr || loop.GetSize() == 0)
-        return {nullptr, nullptr};
+                                    IwRebuildBrepType featureType) {
+    if (brep == nullptr || face == nullptr || loop.GetSize() == 0) return {nullptr, nullptr};
     return RebuildImpl(face, loop, baseType, featureType);
 }
 
-BrepPair BisectionExecutor::ExtractBlindFeature(IwFace* face, IwTA<IwEdge*>& loop, std::int32_t mode)
-{
-    if (brep == nullptr || face == nullptr || loop.GetSize() == 0)
-        return {nullptr, nullptr};
+BrepPair BisectionExecutor::ExtractBlindFeature(IwFace* face, IwTA<IwEdge*>& loop, std::int32_t mode) {
+    if (brep == nullptr || face == nullptr || loop.GetSize() == 0) return {nullptr, nullptr};
     return ExtractBlindFeatureImpl(face, loop, mode);
 }
 
-BrepPair BisectionExecutor::ExtractThroughFeature(IwFace* face, IwTA<IwTA<IwEdge*>>& loops, std::int32_t mode)
-{
-    if (brep == nullptr || face == nullptr || loops.GetSize() == 0)
-        return {nullptr, nullptr};
+BrepPair BisectionExecutor::ExtractThroughFeature(IwFace* face, IwTA<IwTA<IwEdge*>>& loops, std::int32_t mode) {
+    if (brep == nullptr || face == nullptr || loops.GetSize() == 0) return {nullptr, nullptr};
     return ExtractThroughFeatureImpl(face, loops, mode);
 }
 
 BrepPair BisectionExecutor::RebuildLoops(IwFace* face, IwTA<IwTA<IwEdge*>> loops, IwTA<IwRebuildBrepType> baseTypes,
-                                         IwTA<IwRebuildBrepType> featureTypes)
-{
-    if (brep == nullptr || face == nullptr || loops.GetSize() == 0)
-        return {nullptr, nullptr};
+                                         IwTA<IwRebuildBrepType> featureTypes) {
+    if (brep == nullptr || face == nullptr || loops.GetSize() == 0) return {nullptr, nullptr};
     return RebuildLoopsImpl(face, loops, baseTypes, featureTypes);
 }
 
 BrepPair BisectionExecutor::RebuildByIndices(std::uint32_t faceIndex, std::vector<std::uint32_t> edgeIndices,
-                                             IwRebuildBrepType baseType, IwRebuildBrepType featureType)
-{
-    if (brep == nullptr || edgeIndices.empty())
-        return {nullptr, nullptr};
+                                             IwRebuildBrepType baseType, IwRebuildBrepType featureType) {
+    if (brep == nullptr || edgeIndices.empty()) return {nullptr, nullptr};
     IwFace* face = nullptr;
     IwTA<IwEdge*> loop;
     IndicesToElements(brep, faceIndex, edgeIndices, face, loop);
@@ -187,10 +157,8 @@ BrepPair BisectionExecutor::RebuildByIndices(std::uint32_t faceIndex, std::vecto
 }
 
 BrepPair BisectionExecutor::ExtractBlindFeatureByIndices(std::uint32_t faceIndex,
-                                                         std::vector<std::uint32_t> edgeIndices, std::int32_t mode)
-{
-    if (brep == nullptr || edgeIndices.empty())
-        return {nullptr, nullptr};
+                                                         std::vector<std::uint32_t> edgeIndices, std::int32_t mode) {
+    if (brep == nullptr || edgeIndices.empty()) return {nullptr, nullptr};
     IwFace* face = nullptr;
     IwTA<IwEdge*> loop;
     IndicesToElements(brep, faceIndex, edgeIndices, face, loop);
@@ -200,10 +168,8 @@ BrepPair BisectionExecutor::ExtractBlindFeatureByIndices(std::uint32_t faceIndex
 BrepPair BisectionExecutor::RebuildLoopsByIndices(std::uint32_t faceIndex,
                                                   std::vector<std::vector<std::uint32_t>> loopEdgeIndices,
                                                   const std::vector<IwRebuildBrepType>& baseTypes,
-                                                  const std::vector<IwRebuildBrepType>& featureTypes)
-{
-    if (brep == nullptr || loopEdgeIndices.empty())
-        return {nullptr, nullptr};
+                                                  const std::vector<IwRebuildBrepType>& featureTypes) {
+    if (brep == nullptr || loopEdgeIndices.empty()) return {nullptr, nullptr};
     IwFace* face = nullptr;
     IwTA<IwTA<IwEdge*>> loops;
     IndicesToElementsLoops(brep, faceIndex, loopEdgeIndices, face, loops);
@@ -212,16 +178,13 @@ BrepPair BisectionExecutor::RebuildLoopsByIndices(std::uint32_t faceIndex,
 
 // --- Flows --------------------------------------------------------------------------
 
-void BisectionExecutor::StartTestFile()
-{
-    if (testFile.is_open())
-        testFile.close();
+void BisectionExecutor::StartTestFile() {
+    if (testFile.is_open()) testFile.close();
     testFile = OpenTestFile(configPath, writeTest);
 }
 
 BrepPair BisectionExecutor::RebuildImpl(IwFace* face, IwTA<IwEdge*>& loop, IwRebuildBrepType baseType,
-                                        IwRebuildBrepType featureType)
-{
+                                        IwRebuildBrepType featureType) {
     StartTestFile();
     RecordRebuildTypes(testFile, baseType, featureType, writeTest);
     const ElementIndices indices = ComputeTestIndices(brep, face, loop);
@@ -233,14 +196,12 @@ BrepPair BisectionExecutor::RebuildImpl(IwFace* face, IwTA<IwEdge*>& loop, IwReb
 
 BrepPair BisectionExecutor::RebuildLoopsImpl(IwFace* face, IwTA<IwTA<IwEdge*>>& loops,
                                              const IwTA<IwRebuildBrepType>& baseTypes,
-                                             const IwTA<IwRebuildBrepType>& featureTypes)
-{
+                                             const IwTA<IwRebuildBrepType>& featureTypes) {
     StartTestFile();
-    RecordRebuildTypeLists(testFile,
-                           std::vector<IwRebuildBrepType>(baseTypes.GetData(), baseTypes.GetData() + baseTypes.GetSize()),
-                           std::vector<IwRebuildBrepType>(featureTypes.GetData(),
-                                                          featureTypes.GetData() + featureTypes.GetSize()),
-                           writeTest);
+    RecordRebuildTypeLists(
+        testFile, std::vector<IwRebuildBrepType>(baseTypes.GetData(), baseTypes.GetData() + baseTypes.GetSize()),
+        std::vector<IwRebuildBrepType>(featureTypes.GetData(), featureTypes.GetData() + featureTypes.GetSize()),
+        writeTest);
     const LoopElementIndices indices = ComputeTestIndicesLoops(brep, face, loops);
     WriteTestBrepLoops(testFile, TestDirectory(), brep, indices.loopEdgeIndices, indices.faceIndex, writeTest);
     const BisectionOutcome outcome =
@@ -249,8 +210,7 @@ BrepPair BisectionExecutor::RebuildLoopsImpl(IwFace* face, IwTA<IwTA<IwEdge*>>& 
     return {outcome.base.brep, outcome.feature.brep};
 }
 
-BrepPair BisectionExecutor::ExtractBlindFeatureImpl(IwFace* face, IwTA<IwEdge*>& loop, std::int32_t mode)
-{
+BrepPair BisectionExecutor::ExtractBlindFeatureImpl(IwFace* face, IwTA<IwEdge*>& loop, std::int32_t mode) {
     StartTestFile();
     const ElementIndices indices = ComputeTestIndices(brep, face, loop);
     WriteTestBrep(testFile, TestDirectory(), brep, indices.edgeIndices, indices.faceIndex, writeTest);
@@ -271,8 +231,7 @@ BrepPair BisectionExecutor::ExtractBlindFeatureImpl(IwFace* face, IwTA<IwEdge*>&
     return {outcome.base.brep, outcome.feature.brep};
 }
 
-BrepPair BisectionExecutor::ExtractThroughFeatureImpl(IwFace* face, IwTA<IwTA<IwEdge*>>& loops, std::int32_t mode)
-{
+BrepPair BisectionExecutor::ExtractThroughFeatureImpl(IwFace* face, IwTA<IwTA<IwEdge*>>& loops, std::int32_t mode) {
     StartTestFile();
     const LoopElementIndices indices = ComputeTestIndicesLoops(brep, face, loops);
     WriteTestBrepLoops(testFile, TestDirectory(), brep, indices.loopEdgeIndices, indices.faceIndex, writeTest);
@@ -297,9 +256,9 @@ BrepPair BisectionExecutor::ExtractThroughFeatureImpl(IwFace* face, IwTA<IwTA<Iw
     return {outcome.base.brep, outcome.feature.brep};
 }
 
-BisectionOutcome BisectionExecutor::RunAttempts(IBisectionParametrizationGenerator& generator, BisectionOutcome last,
-                                                const std::function<BisectionOutcome(const RebuildTypePair&)>& attempt)
-{
+BisectionOutcome BisectionExecutor::RunAttempts(
+    IBisectionParametrizationGenerator& generator, BisectionOutcome last,
+    const std::function<BisectionOutcome(const RebuildTypePair&)>& attempt) {
     // The bodies of `last` (a first pass) are not the loop's: only its statuses count.
     BisectionOutcome current = last;
     current.base.brep = nullptr;
@@ -307,10 +266,8 @@ BisectionOutcome BisectionExecutor::RunAttempts(IBisectionParametrizationGenerat
     bool attempted = false;
     for (;;) {
         const RebuildTypePair pair = generator.Next(!Succeeded(current.base), !Succeeded(current.feature));
-        if (pair.IsEnd())
-            break;
-        if (attempted)
-            DiscardBodies(current);  // an earlier attempt that is not answered
+        if (pair.IsEnd()) break;
+        if (attempted) DiscardBodies(current);  // an earlier attempt that is not answered
         current = attempt(pair);
         attempted = true;
         if (current.base.brep != nullptr && Succeeded(current.base) && current.feature.brep != nullptr &&
@@ -320,10 +277,8 @@ BisectionOutcome BisectionExecutor::RunAttempts(IBisectionParametrizationGenerat
     return current;
 }
 
-void BisectionExecutor::DiscardBodies(BisectionOutcome& outcome)
-{
-    if (outcome.feature.brep != outcome.base.brep)
-        delete outcome.feature.brep;
+void BisectionExecutor::DiscardBodies(BisectionOutcome& outcome) {
+    if (outcome.feature.brep != outcome.base.brep) delete outcome.feature.brep;
     delete outcome.base.brep;
     outcome.base.brep = nullptr;
     outcome.feature.brep = nullptr;
@@ -332,11 +287,9 @@ void BisectionExecutor::DiscardBodies(BisectionOutcome& outcome)
 // --- Building blocks ----------------------------------------------------------------
 
 ElementIndices BisectionExecutor::ComputeTestIndices(const IwBrep* body, const IwFace* face,
-                                                     const IwTA<IwEdge*>& loop)
-{
+                                                     const IwTA<IwEdge*>& loop) {
     ElementIndices indices;
-    if (loop.GetSize() == 0 || body == nullptr)
-        return indices;
+    if (loop.GetSize() == 0 || body == nullptr) return indices;
     IwTA<IwFace*> faceList;
     IwTA<IwEdge*> edgeList;
     body->GetFaces(faceList, nullptr);
@@ -344,23 +297,19 @@ ElementIndices BisectionExecutor::ComputeTestIndices(const IwBrep* body, const I
     const std::vector<IwFace*> faces = FaceArrayToVector(faceList);
     const std::vector<IwEdge*> edges = EdgeArrayToVector(edgeList);
     std::size_t facePosition = 0;
-    while (facePosition < faces.size() && faces[facePosition] != face)
-        ++facePosition;
-    if (facePosition == faces.size())
-        return indices;
+    while (facePosition < faces.size() && faces[facePosition] != face) ++facePosition;
+    if (facePosition == faces.size()) return indices;
     indices.faceIndex = static_cast<std::int32_t>(facePosition);
     for (ULONG i = 0; i < loop.GetSize(); ++i) {
         std::size_t edgePosition = 0;
-        while (edgePosition < edges.size() && edges[edgePosition] != loop[i])
-            ++edgePosition;
+        while (edgePosition < edges.size() && edges[edgePosition] != loop[i]) ++edgePosition;
         indices.edgeIndices.push_back(static_cast<std::uint32_t>(edgePosition));
     }
     return indices;
 }
 
 LoopElementIndices BisectionExecutor::ComputeTestIndicesLoops(const IwBrep* body, const IwFace* face,
-                                                              const IwTA<IwTA<IwEdge*>>& loops)
-{
+                                                              const IwTA<IwTA<IwEdge*>>& loops) {
     LoopElementIndices indices;
     for (ULONG i = 0; i < loops.GetSize(); ++i) {
         ElementIndices one = ComputeTestIndices(body, face, loops[i]);
@@ -372,22 +321,19 @@ LoopElementIndices BisectionExecutor::ComputeTestIndicesLoops(const IwBrep* body
 
 void BisectionExecutor::IndicesToElements(const IwBrep* body, std::uint32_t faceIndex,
                                           const std::vector<std::uint32_t>& edgeIndices, IwFace*& face,
-                                          IwTA<IwEdge*>& loop)
-{
+                                          IwTA<IwEdge*>& loop) {
     IwTA<IwFace*> faces;
     IwTA<IwEdge*> edges;
     body->GetFaces(faces, nullptr);
     body->GetEdges(edges, nullptr);
     face = faceIndex < faces.GetSize() ? faces[faceIndex] : nullptr;
     loop.ReSet();
-    for (std::uint32_t index : edgeIndices)
-        loop.Add(index < edges.GetSize() ? edges[index] : nullptr);
+    for (std::uint32_t index : edgeIndices) loop.Add(index < edges.GetSize() ? edges[index] : nullptr);
 }
 
 void BisectionExecutor::IndicesToElementsLoops(const IwBrep* body, std::uint32_t faceIndex,
                                                const std::vector<std::vector<std::uint32_t>>& loopEdgeIndices,
-                                               IwFace*& face, IwTA<IwTA<IwEdge*>>& loops)
-{
+                                               IwFace*& face, IwTA<IwTA<IwEdge*>>& loops) {
     IwTA<IwEdge*> none;
     IndicesToElements(body, faceIndex, {}, face, none);
     loops.RemoveAll();
@@ -400,8 +346,7 @@ void BisectionExecutor::IndicesToElementsLoops(const IwBrep* body, std::uint32_t
 
 BisectionOutcome BisectionExecutor::BisectCopy(const IwBrep* body, std::int32_t faceIndex,
                                                const std::vector<std::uint32_t>& edgeIndices,
-                                               IwRebuildBrepType baseType, IwRebuildBrepType featureType)
-{
+                                               IwRebuildBrepType baseType, IwRebuildBrepType featureType) {
     return RunOnCopy(body, faceIndex, {edgeIndices}, [&](IwBrep* copy, IwFace* face, IwTA<IwEdge*>& loop) {
         return ExecuteDefeature(copy, face, loop, baseType, featureType);
     });
@@ -410,27 +355,22 @@ BisectionOutcome BisectionExecutor::BisectCopy(const IwBrep* body, std::int32_t 
 BisectionOutcome BisectionExecutor::BisectCopyLoops(const IwBrep* body, std::int32_t faceIndex,
                                                     const std::vector<std::vector<std::uint32_t>>& loopEdgeIndices,
                                                     const IwTA<IwRebuildBrepType>& baseTypes,
-                                                    const IwTA<IwRebuildBrepType>& featureTypes)
-{
-    if (baseTypes.GetSize() == 0 || featureTypes.GetSize() == 0)
-        return kRefusedOutcome;
+                                                    const IwTA<IwRebuildBrepType>& featureTypes) {
+    if (baseTypes.GetSize() == 0 || featureTypes.GetSize() == 0) return kRefusedOutcome;
     return RunOnCopy(body, faceIndex, loopEdgeIndices, [&](IwBrep* copy, IwFace* face, IwTA<IwEdge*>& loop) {
         return ExecuteDefeatureLoops(copy, face, loop, baseTypes, featureTypes);
     });
 }
 
 BisectionOutcome BisectionExecutor::BisectCopyLoopsNoRebuild(
-    const IwBrep* body, std::int32_t faceIndex, const std::vector<std::vector<std::uint32_t>>& loopEdgeIndices)
-{
+    const IwBrep* body, std::int32_t faceIndex, const std::vector<std::vector<std::uint32_t>>& loopEdgeIndices) {
     const std::vector<IwRebuildBrepType> none(loopEdgeIndices.size(), IW_RB_NONE);
     return BisectCopyLoops(body, faceIndex, loopEdgeIndices, RebuildTypesToArray(none), RebuildTypesToArray(none));
 }
 
 BisectionOutcome BisectionExecutor::ExecuteDefeature(IwBrep* copy, IwFace* face, IwTA<IwEdge*>& loop,
-                                                     IwRebuildBrepType baseType, IwRebuildBrepType featureType)
-{
-    if (copy == nullptr || copy->GetContext() == nullptr)
-        return kRefusedOutcome;
+                                                     IwRebuildBrepType baseType, IwRebuildBrepType featureType) {
+    if (copy == nullptr || copy->GetContext() == nullptr) return kRefusedOutcome;
     IwFeatureExecutive executive(*copy->GetContext(), copy);
     executive.AddFeature(face, loop, baseType, featureType);
     IwBrep* result = nullptr;
@@ -454,10 +394,8 @@ BisectionOutcome BisectionExecutor::ExecuteDefeature(IwBrep* copy, IwFace* face,
 
 BisectionOutcome BisectionExecutor::ExecuteDefeatureLoops(IwBrep* copy, IwFace* face, IwTA<IwEdge*>& loop,
                                                           const IwTA<IwRebuildBrepType>& baseTypes,
-                                                          const IwTA<IwRebuildBrepType>& featureTypes)
-{
-    if (baseTypes.GetSize() == 0 || featureTypes.GetSize() == 0)
-        return kRefusedOutcome;
+                                                          const IwTA<IwRebuildBrepType>& featureTypes) {
+    if (baseTypes.GetSize() == 0 || featureTypes.GetSize() == 0) return kRefusedOutcome;
     return ExecuteDefeature(copy, face, loop, baseTypes[0], featureTypes[0]);
 }
 

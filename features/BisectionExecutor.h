@@ -46,7 +46,7 @@ namespace Orvant {
 //
 // One executor serves one run; it is not copied.
 class BisectionExecutor {
-public:
+  public:
     // Runs on `brep` (not owned, only read).
     explicit BisectionExecutor(IwBrep* brep);
     ~BisectionExecutor();
@@ -167,9 +167,8 @@ public:
     // Frees the bodies of `outcome` (each once) and sets them to null.
     static void DiscardBodies(BisectionOutcome& outcome);
 
-private:
-    BrepPair RebuildImpl(IwFace* face, IwTA<IwEdge*>& loop, IwRebuildBrepType baseType,
-                         IwRebuildBrepType featureType);
+  private:
+    BrepPair RebuildImpl(IwFace* face, IwTA<IwEdge*>& loop, IwRebuildBrepType baseType, IwRebuildBrepType featureType);
     BrepPair RebuildLoopsImpl(IwFace* face, IwTA<IwTA<IwEdge*>>& loops, const IwTA<IwRebuildBrepType>& baseTypes,
                               const IwTA<IwRebuildBrepType>& featureTypes);
     BrepPair ExtractBlindFeatureImpl(IwFace* face, IwTA<IwEdge*>& loop, std::int32_t mode);

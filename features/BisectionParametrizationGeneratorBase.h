@@ -9,11 +9,11 @@ namespace Orvant {
 // (1 before the first) and the pair answered last ({IW_RB_NONE, IW_RB_NONE} before
 // the first call). Next and Clone stay for the concrete generators.
 class BisectionParametrizationGeneratorBase : public IBisectionParametrizationGenerator {
-public:
+  public:
     std::uint32_t GetCounter() const { return m_counter; }
     const RebuildTypePair& GetCurrentPair() const { return m_current; }
 
-protected:
+  protected:
     BisectionParametrizationGeneratorBase() = default;
     BisectionParametrizationGeneratorBase(const BisectionParametrizationGeneratorBase&) = default;
     BisectionParametrizationGeneratorBase& operator=(const BisectionParametrizationGeneratorBase&) = default;

@@ -12,7 +12,7 @@ namespace Orvant {
 // Makes the rebuild-type generators of the bisection executor. No state; one
 // process-wide instance.
 class BisectionParametrizationGeneratorFactory {
-public:
+  public:
     static const BisectionParametrizationGeneratorFactory& GetInstance();
 
     // A ConstBisectionParametrizationGenerator that proposes {base, feature} once.
@@ -31,7 +31,7 @@ public:
         IwBrep* inputBrep, std::shared_ptr<IwBrep> baseResult, std::shared_ptr<IwBrep> featureResult,
         const IwTA<IwTA<IwEdge*>>& loops) const;
 
-private:
+  private:
     BisectionParametrizationGeneratorFactory() = default;
 };
 

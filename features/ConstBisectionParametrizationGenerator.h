@@ -8,7 +8,7 @@ namespace Orvant {
 // Proposes one fixed pair once: the first call of Next answers it, every later call
 // {IW_RB_NONE, IW_RB_NONE}, whatever the failure flags say.
 class ConstBisectionParametrizationGenerator : public BisectionParametrizationGeneratorBase {
-public:
+  public:
     explicit ConstBisectionParametrizationGenerator(const RebuildTypePair& pair);
 
     RebuildTypePair Next(bool baseFailed, bool featureFailed) override;

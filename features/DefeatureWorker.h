@@ -29,7 +29,7 @@ namespace Orvant {
 //
 // No data; one instance per process.
 class DefeatureWorker {
-public:
+  public:
     // Which column of the rebuild-type table a text is looked up in.
     enum class RebuildSide { Base, Feature };
 
@@ -52,7 +52,7 @@ public:
     // (case and blanks count); IW_RB_NONE for every text that names no type there.
     static IwRebuildBrepType RebuildTypeFromText(const std::string& text, RebuildSide side);
 
-private:
+  private:
     DefeatureWorker() = default;
 };
 

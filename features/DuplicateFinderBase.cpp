@@ -67,8 +67,7 @@ void DuplicateFinderBase::Classify() {
             int rj = classes.Find(j);
             if (ri == rj) continue;
             double angle = 0.0;
-            if (!FindRotation(*m_objects[i], *m_objects[uj], m_points[i], m_points[uj], angle))
-                continue;
+            if (!FindRotation(*m_objects[i], *m_objects[uj], m_points[i], m_points[uj], angle)) continue;
             ri = classes.Find(static_cast<int>(i));
             rj = classes.Find(j);
             if (ri == rj) continue;
@@ -93,8 +92,7 @@ void DuplicateFinderBase::Classify() {
     for (double& rotation : m_rotations) rotation = WrapToPi(rotation);
 }
 
-bool DuplicateFinderBase::FindRotation(const ObjectBase& a, const ObjectBase& b,
-                                       const IwTA<IwVector3d>& pointsA,
+bool DuplicateFinderBase::FindRotation(const ObjectBase& a, const ObjectBase& b, const IwTA<IwVector3d>& pointsA,
                                        const IwTA<IwVector3d>& pointsB, double& angle) const {
     if (pointsA.GetSize() != pointsB.GetSize()) return false;
 
@@ -122,8 +120,7 @@ bool DuplicateFinderBase::FindRotation(const ObjectBase& a, const ObjectBase& b,
 
     for (const FarPoint& p : farA) {
         for (const FarPoint& q : farB) {
-            if (!(std::fabs(p.r - q.r) <= m_tolerance && std::fabs(p.z - q.z) <= m_tolerance))
-                continue;
+            if (!(std::fabs(p.r - q.r) <= m_tolerance && std::fabs(p.z - q.z) <= m_tolerance)) continue;
             const double delta = WrapToPi(q.angle - p.angle);
             if (CheckRotation(a, b, delta, pointsA, pointsB)) {
                 angle = delta;
@@ -139,7 +136,6 @@ bool DuplicateFinderBase::RotatedPointsMatch(double angle, const IwTA<IwVector3d
     const IwVector3d origin = m_axis.GetOrigin();
     const IwVector3d direction = m_axis.GetZAxis();
     IwTA<IwVector3d> rotated(pointsA);
-    for (ULONG k = 0; k < rotated.GetSize(); ++k)
-        rotated[k] = rotated[k].RotatePtAboutLine(origin, direction, angle);
+    for (ULONG k = 0; k < rotated.GetSize(); ++k) rotated[k] = rotated[k].RotatePtAboutLine(origin, direction, angle);
     return MatchPointSets(rotated, pointsB, m_tolerance);
 }

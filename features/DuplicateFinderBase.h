@@ -25,7 +25,7 @@
 // The rotation axis is the line through m_axis's origin along its z axis; angles
 // turn counter-clockwise seen against that z axis (right-hand rule).
 class DuplicateFinderBase {
-public:
+  public:
     // One input object: its position in the input and the kit object itself.
     struct ObjectBase {
         virtual ~ObjectBase() = default;
@@ -57,8 +57,7 @@ public:
     // True when `pointsA` (the points of a), turned by `angle` about the axis, match
     // `pointsB` (the points of b) within m_tolerance.
     virtual bool CheckRotation(const ObjectBase& a, const ObjectBase& b, const double& angle,
-                               const IwTA<IwVector3d>& pointsA,
-                               const IwTA<IwVector3d>& pointsB) const = 0;
+                               const IwTA<IwVector3d>& pointsA, const IwTA<IwVector3d>& pointsB) const = 0;
 
     // Computes m_hashes, m_points, m_colors and m_rotations from m_objects, m_axis and
     // m_tolerance. Deterministic: the same input gives the same result on every run.
@@ -78,17 +77,16 @@ public:
     IwAxis2Placement m_axis;
     double m_tolerance = 0.0;
 
-    std::vector<std::unique_ptr<HashesBase>> m_hashes;  // one per object after Classify
+    std::vector<std::unique_ptr<HashesBase>> m_hashes;   // one per object after Classify
     std::vector<std::unique_ptr<ObjectBase>> m_objects;  // in input order
     // One per object; filled only for objects that share their signature with another.
     std::vector<IwTA<IwVector3d>> m_points;
     std::vector<int> m_colors;
     std::vector<double> m_rotations;
 
-protected:
+  protected:
     // The body of CheckRotation that both concrete finders share: each point of
     // `pointsA` turned by `angle` about the axis, matched against `pointsB` with
     // MatchPointSets.
-    bool RotatedPointsMatch(double angle, const IwTA<IwVector3d>& pointsA,
-                            const IwTA<IwVector3d>& pointsB) const;
+    bool RotatedPointsMatch(double angle, const IwTA<IwVector3d>& pointsA, const IwTA<IwVector3d>& pointsB) const;
 };

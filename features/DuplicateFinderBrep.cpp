@@ -21,8 +21,7 @@ void DuplicateFinderBrep::SetObjects(const IwTA<IwBrep*>& breps) {
     }
 }
 
-std::unique_ptr<DuplicateFinderBase::HashesBase> DuplicateFinderBrep::MakeHashes(
-    const ObjectBase& object) const {
+std::unique_ptr<DuplicateFinderBase::HashesBase> DuplicateFinderBrep::MakeHashes(const ObjectBase& object) const {
     const IwBrep* brep = BrepOf(object);
     if (brep == nullptr) return nullptr;
     auto hashes = std::make_unique<Hashes>();
@@ -35,8 +34,7 @@ std::unique_ptr<DuplicateFinderBase::HashesBase> DuplicateFinderBrep::MakeHashes
 bool DuplicateFinderBrep::HashesEqual(const HashesBase& a, const HashesBase& b) const {
     const auto& ha = static_cast<const Hashes&>(a);
     const auto& hb = static_cast<const Hashes&>(b);
-    return ha.faceCount == hb.faceCount && ha.edgeCount == hb.edgeCount &&
-           ha.vertexCount == hb.vertexCount;
+    return ha.faceCount == hb.faceCount && ha.edgeCount == hb.edgeCount && ha.vertexCount == hb.vertexCount;
 }
 
 IwTA<IwVector3d> DuplicateFinderBrep::GetPoints(const ObjectBase& object) const {
@@ -51,7 +49,6 @@ IwTA<IwVector3d> DuplicateFinderBrep::GetPoints(const ObjectBase& object) const 
 }
 
 bool DuplicateFinderBrep::CheckRotation(const ObjectBase&, const ObjectBase&, const double& angle,
-                                        const IwTA<IwVector3d>& pointsA,
-                                        const IwTA<IwVector3d>& pointsB) const {
+                                        const IwTA<IwVector3d>& pointsA, const IwTA<IwVector3d>& pointsB) const {
     return RotatedPointsMatch(angle, pointsA, pointsB);
 }

@@ -12,7 +12,7 @@
 // order. Two B-reps with different counts are never in one class, even when they
 // are congruent.
 class DuplicateFinderBrep : public DuplicateFinderBase {
-public:
+  public:
     struct Object : ObjectBase {};
 
     struct Hashes : HashesBase {
@@ -34,7 +34,6 @@ public:
     IwTA<IwVector3d> GetPoints(const ObjectBase& object) const override;
     // The points of a, turned by `angle` about the axis, match those of b within the
     // tolerance; the B-reps themselves are not looked at.
-    bool CheckRotation(const ObjectBase& a, const ObjectBase& b, const double& angle,
-                       const IwTA<IwVector3d>& pointsA,
+    bool CheckRotation(const ObjectBase& a, const ObjectBase& b, const double& angle, const IwTA<IwVector3d>& pointsA,
                        const IwTA<IwVector3d>& pointsB) const override;
 };

@@ -24,8 +24,7 @@ void DuplicateFinderCurves::SetObjects(const IwTA<IwTA<IwCurve*>*>& curveArrays)
     }
 }
 
-std::unique_ptr<DuplicateFinderBase::HashesBase> DuplicateFinderCurves::MakeHashes(
-    const ObjectBase& object) const {
+std::unique_ptr<DuplicateFinderBase::HashesBase> DuplicateFinderCurves::MakeHashes(const ObjectBase& object) const {
     const IwTA<IwCurve*>* curves = CurvesOf(object);
     if (curves == nullptr) return nullptr;
     auto hashes = std::make_unique<Hashes>();
@@ -51,8 +50,7 @@ IwTA<IwVector3d> DuplicateFinderCurves::GetPoints(const ObjectBase& object) cons
     return points;
 }
 
-bool DuplicateFinderCurves::CheckRotation(const ObjectBase&, const ObjectBase&,
-                                          const double& angle, const IwTA<IwVector3d>& pointsA,
-                                          const IwTA<IwVector3d>& pointsB) const {
+bool DuplicateFinderCurves::CheckRotation(const ObjectBase&, const ObjectBase&, const double& angle,
+                                          const IwTA<IwVector3d>& pointsA, const IwTA<IwVector3d>& pointsB) const {
     return RotatedPointsMatch(angle, pointsA, pointsB);
 }

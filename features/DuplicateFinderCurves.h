@@ -12,7 +12,7 @@
 // of every curve in array order, then the end point of the last curve. The order of
 // the curves and their directions matter only through these points.
 class DuplicateFinderCurves : public DuplicateFinderBase {
-public:
+  public:
     struct Object : ObjectBase {};
 
     struct Hashes : HashesBase {
@@ -37,7 +37,6 @@ public:
     IwTA<IwVector3d> GetPoints(const ObjectBase& object) const override;
     // The points of a, turned by `angle` about the axis, match those of b within the
     // tolerance; the curves themselves are not looked at.
-    bool CheckRotation(const ObjectBase& a, const ObjectBase& b, const double& angle,
-                       const IwTA<IwVector3d>& pointsA,
+    bool CheckRotation(const ObjectBase& a, const ObjectBase& b, const double& angle, const IwTA<IwVector3d>& pointsA,
                        const IwTA<IwVector3d>& pointsB) const override;
 };

@@ -14,12 +14,12 @@ namespace Orvant {
 // answers a real pair on its first call. Clone makes an independent generator of the
 // same class in the same state.
 class IBisectionParametrizationGenerator {
-public:
+  public:
     virtual RebuildTypePair Next(bool baseFailed, bool featureFailed) = 0;
     virtual std::unique_ptr<IBisectionParametrizationGenerator> Clone() const = 0;
     virtual ~IBisectionParametrizationGenerator() = default;
 
-protected:
+  protected:
     IBisectionParametrizationGenerator() = default;
     IBisectionParametrizationGenerator(const IBisectionParametrizationGenerator&) = default;
     IBisectionParametrizationGenerator& operator=(const IBisectionParametrizationGenerator&) = default;

@@ -7,7 +7,9 @@ struct IntRestoreGuard {
     // Remembers `*target`, then sets it to `value`. A null target is allowed: the guard
     // is then disarmed and does nothing.
     IntRestoreGuard(int* target, int value)
-        : m_target(target), m_saved(target != nullptr ? *target : 0), m_value(value),
+        : m_target(target),
+          m_saved(target != nullptr ? *target : 0),
+          m_value(value),
           m_armed(target != nullptr ? 1 : 0) {
         if (m_armed != 0) *m_target = m_value;
     }

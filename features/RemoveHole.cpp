@@ -61,8 +61,8 @@ long TryOnCopy(IwBrep& brep, const IwTA<IwFace*>& faces, const IwTA<IwLoop*>& ri
     BodyState before;
     BodyState after;
     if (!Examine(brep, before) || !Examine(*copy, after)) return kStatusRemovalBreaksBody;
-    const bool noWorse = (after.valid || !before.valid) && (after.closed || !before.closed) &&
-                         after.pieces == before.pieces;
+    const bool noWorse =
+        (after.valid || !before.valid) && (after.closed || !before.closed) && after.pieces == before.pieces;
     return noWorse ? kStatusSuccess : kStatusRemovalBreaksBody;
 }
 

@@ -33,7 +33,6 @@ int RotationUnionFind::Find(int x) {
 }
 
 uint32_t RotationUnionFind::Advance() {
-    state = static_cast<uint32_t>((static_cast<uint64_t>(state) * kParkMillerMultiplier) %
-                                  kParkMillerModulus);
+    state = static_cast<uint32_t>((static_cast<uint64_t>(state) * kParkMillerMultiplier) % kParkMillerModulus);
     return state;
 }

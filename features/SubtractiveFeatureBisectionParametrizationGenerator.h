@@ -30,7 +30,7 @@ namespace Orvant {
 // in the first-pass base body are found once, at construction, by the platform's
 // edge descriptors (MapEdgesToBrep).
 class SubtractiveFeatureBisectionParametrizationGenerator : public BisectionParametrizationGeneratorBase {
-public:
+  public:
     SubtractiveFeatureBisectionParametrizationGenerator(IwBrep* inputBrep, std::shared_ptr<IwBrep> baseResult,
                                                         std::shared_ptr<IwBrep> featureResult,
                                                         const IwTA<IwEdge*>& loop);
@@ -48,7 +48,7 @@ public:
     const std::shared_ptr<IwBrep>& GetBaseResult() const { return m_baseResult; }
     const std::shared_ptr<IwBrep>& GetFeatureResult() const { return m_featureResult; }
 
-private:
+  private:
     // The planar-cap rules: both geometric tests are evaluated; see the class comment.
     RebuildTypePair PlanarRule(bool baseFailed, bool featureFailed);
 

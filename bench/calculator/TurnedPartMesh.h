@@ -6,11 +6,11 @@
 #include <vector>
 
 struct TurnedPartMesh {
-  std::vector<double> xyz;   // consecutive x, y, z
-  std::vector<int> indices;  // index triples, outward-wound
-  std::array<double, 3> axis = {0.0, 0.0, 1.0};  // the part's axis through the origin
-  int PointCount() const { return static_cast<int>(xyz.size() / 3); }
-  int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
+    std::vector<double> xyz;                       // consecutive x, y, z
+    std::vector<int> indices;                      // index triples, outward-wound
+    std::array<double, 3> axis = {0.0, 0.0, 1.0};  // the part's axis through the origin
+    int PointCount() const { return static_cast<int>(xyz.size() / 3); }
+    int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
 };
 
 // About triangleCount triangles (exactly 2 * profile segments * sectors) of the part revolved

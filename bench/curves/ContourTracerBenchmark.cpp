@@ -18,15 +18,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-IwVector3d Corner(int i, int n)
-{
+IwVector3d Corner(int i, int n) {
     const double a = 2.0 * kPi * i / n;
     const double r = 100.0 + ((i % 2 == 0) ? 0.05 : -0.05);
     return IwVector3d(r * std::cos(a), r * std::sin(a), 0.0);
 }
 
-std::vector<IwCurve*> Figure(IwContext& context, int n)
-{
+std::vector<IwCurve*> Figure(IwContext& context, int n) {
     std::vector<IwCurve*> curves;
     const auto line = [&](const IwVector3d& a, const IwVector3d& b) {
         IwLine* l = nullptr;
@@ -43,13 +41,11 @@ std::vector<IwCurve*> Figure(IwContext& context, int n)
     return curves;
 }
 
-void DeleteAll(const std::vector<IwCurve*>& curves)
-{
+void DeleteAll(const std::vector<IwCurve*>& curves) {
     for (IwCurve* c : curves) delete c;
 }
 
-void BM_SplitCurvesWithEachOther(benchmark::State& state)
-{
+void BM_SplitCurvesWithEachOther(benchmark::State& state) {
     IwContext context;
     const std::vector<IwCurve*> curves = Figure(context, static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -63,8 +59,7 @@ void BM_SplitCurvesWithEachOther(benchmark::State& state)
     DeleteAll(curves);
 }
 
-void BM_TraceContour(benchmark::State& state)
-{
+void BM_TraceContour(benchmark::State& state) {
     IwContext context;
     const std::vector<IwCurve*> curves = Figure(context, static_cast<int>(state.range(0)));
     size_t chain = 0;

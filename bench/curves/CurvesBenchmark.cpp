@@ -101,9 +101,8 @@ void TurnedProfile(IwContext& c, const std::vector<IwVector3d>& corners, const s
 
 std::vector<Chain> Corpus() {
     std::vector<Chain> corpus;
-    corpus.push_back({"cam (one closed B-spline)", true, [](IwContext& c, CurveArray& in) {
-                          in.Add(Interpolate(c, PolarPoints(CamRadius, 72), true));
-                      }});
+    corpus.push_back({"cam (one closed B-spline)", true,
+                      [](IwContext& c, CurveArray& in) { in.Add(Interpolate(c, PolarPoints(CamRadius, 72), true)); }});
     corpus.push_back({"gear-like outline (one closed B-spline)", true, [](IwContext& c, CurveArray& in) {
                           in.Add(Interpolate(c, PolarPoints(GearRadius, 24 * 16), true));
                       }});
@@ -111,14 +110,13 @@ std::vector<Chain> Corpus() {
                           TurnedProfile(c,
                                         {P(0, 0), P(0, 10), P(20, 10), P(20, 14), P(45, 14), P(45, 11), P(50, 11),
                                          P(50, 14), P(80, 14), P(80, 8), P(100, 8), P(100, 0)},
-                                        {0, -0.5, 0.004, 0.004, 0.004, 1.0, 1.0, 0.004, -1.0, 0.004, -0.5, 0},
-                                        false, in);
+                                        {0, -0.5, 0.004, 0.004, 0.004, 1.0, 1.0, 0.004, -1.0, 0.004, -0.5, 0}, false,
+                                        in);
                       }});
     corpus.push_back({"turned bushing (closed, fillets r0.003..r2)", true, [](IwContext& c, CurveArray& in) {
-                          TurnedProfile(c,
-                                        {P(0, 6), P(30, 6), P(30, 9), P(26, 9), P(26, 12), P(12, 12), P(12, 15),
-                                         P(0, 15)},
-                                        {0.003, 0.003, -0.4, 2.0, 0.003, 0.005, -0.8, 0.003}, true, in);
+                          TurnedProfile(
+                              c, {P(0, 6), P(30, 6), P(30, 9), P(26, 9), P(26, 12), P(12, 12), P(12, 15), P(0, 15)},
+                              {0.003, 0.003, -0.4, 2.0, 0.003, 0.005, -0.8, 0.003}, true, in);
                       }});
     corpus.push_back({"circle r50, 10000 chords", true, [](IwContext& c, CurveArray& in) {
                           std::vector<IwVector3d> points;
@@ -127,7 +125,8 @@ std::vector<Chain> Corpus() {
                       }});
     corpus.push_back({"arc r80 of 120 deg, 10000 chords", false, [](IwContext& c, CurveArray& in) {
                           std::vector<IwVector3d> points;
-                          for (int i = 0; i <= 10000; ++i) points.push_back(Polar(80.0, kPi / 6 + 2 * kPi / 3 * i / 10000));
+                          for (int i = 0; i <= 10000; ++i)
+                              points.push_back(Polar(80.0, kPi / 6 + 2 * kPi / 3 * i / 10000));
                           AppendPolyline(c, points, false, in.curves);
                       }});
     corpus.push_back({"cam spline sampled, 10000 chords", true, [](IwContext& c, CurveArray& in) {
@@ -195,8 +194,7 @@ Result Convert(const Chain& chain, int repetitions) {
         result.deviation = ChainDeviation(original.curves, output.curves, kTolerance, 50.0).Max() / kTolerance;
         result.arcPassDeviation = ChainDeviation(filleted.curves, output.curves, kTolerance, 50.0).Max() / kTolerance;
     }
-    if (context.GetLiveObjectCount() != 0)
-        std::printf("  (%zu kit objects leaked)\n", context.GetLiveObjectCount());
+    if (context.GetLiveObjectCount() != 0) std::printf("  (%zu kit objects leaked)\n", context.GetLiveObjectCount());
     return result;
 }
 
@@ -228,7 +226,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%-48s %6d %6d %6d %5d %5d %9.4f %9.4f %9.2f\n", "total (deviation: worst chain)", total.inputCurves,
                 total.afterFillets, total.lines, total.arcs, total.others, worst, worstArcPass, total.seconds * 1e3);
-    std::printf("\ninput: curves of the chain; sharp: after small fillet removal; dev/tol: output against the\n"
-                "input; arcs/tol: output against the fillet pass's result (the line-and-arc pass alone).\n");
+    std::printf(
+        "\ninput: curves of the chain; sharp: after small fillet removal; dev/tol: output against the\n"
+        "input; arcs/tol: output against the fillet pass's result (the line-and-arc pass alone).\n");
     return allSucceeded ? 0 : 1;
 }

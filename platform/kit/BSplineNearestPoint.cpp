@@ -6,7 +6,7 @@
 
 #include "KitTolerances.h"
 
-double RefineNearestParameter(const Handle(Geom_BSplineCurve)& c, int from, int to, const gp_Pnt& p, double t,
+double RefineNearestParameter(const Handle(Geom_BSplineCurve) & c, int from, int to, const gp_Pnt& p, double t,
                               double lo, double hi) {
     double best = t;
     gp_Pnt q;
@@ -35,7 +35,7 @@ double RefineNearestParameter(const Handle(Geom_BSplineCurve)& c, int from, int 
     return best;
 }
 
-void NearestPoint(const Handle(Geom_BSplineCurve)& c, double a, double b, const gp_Pnt& p, double& parameter,
+void NearestPoint(const Handle(Geom_BSplineCurve) & c, double a, double b, const gp_Pnt& p, double& parameter,
                   double& distance) {
     double bestT = a;
     double bestD = p.Distance(c->Value(a));

@@ -7,9 +7,7 @@
 
 namespace {
 
-bool IsFinite(const IwVector3d& v) {
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
+bool IsFinite(const IwVector3d& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 // `v` made a unit vector; false (v unchanged) when it has no usable length. Scales
 // by the largest component first so that tiny and huge vectors do not under- or
@@ -28,14 +26,12 @@ bool Normalised(IwVector3d& v) {
 IwAxis2Placement::IwAxis2Placement()
     : m_origin(0.0, 0.0, 0.0), m_x(1.0, 0.0, 0.0), m_y(0.0, 1.0, 0.0), m_z(0.0, 0.0, 1.0) {}
 
-IwAxis2Placement::IwAxis2Placement(const IwVector3d& origin, const IwVector3d& xAxis,
-                                   const IwVector3d& yAxis)
+IwAxis2Placement::IwAxis2Placement(const IwVector3d& origin, const IwVector3d& xAxis, const IwVector3d& yAxis)
     : IwAxis2Placement() {
     if (SetCanonical(origin, xAxis, yAxis) != IW_SUCCESS && IsFinite(origin)) m_origin = origin;
 }
 
-IwAxis2Placement::IwAxis2Placement(const IwVector3d& normal, double planeConstant)
-    : IwAxis2Placement() {
+IwAxis2Placement::IwAxis2Placement(const IwVector3d& normal, double planeConstant) : IwAxis2Placement() {
     IwVector3d z = normal;
     if (!IsFinite(z) || !std::isfinite(planeConstant) || !Normalised(z)) return;
     // With n = |n| z the plane is z . p + d / |n| = 0; its point nearest the world
@@ -56,8 +52,7 @@ IwAxis2Placement::IwAxis2Placement(const IwVector3d& normal, double planeConstan
     m_y = z.Cross(x);
 }
 
-IwStatus IwAxis2Placement::SetCanonical(const IwVector3d& origin, const IwVector3d& xAxis,
-                                        const IwVector3d& yAxis) {
+IwStatus IwAxis2Placement::SetCanonical(const IwVector3d& origin, const IwVector3d& xAxis, const IwVector3d& yAxis) {
     if (!IsFinite(origin) || !IsFinite(xAxis) || !IsFinite(yAxis)) return IW_ERR_BAD_ARGUMENT;
     IwVector3d x = xAxis;
     IwVector3d y = yAxis;

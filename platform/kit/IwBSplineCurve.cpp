@@ -74,8 +74,7 @@ Handle(Geom_BSplineCurve) BuildOcct(int degree, bool rational, const std::vector
         if (rational) return new Geom_BSplineCurve(poles, weights, k, m, degree, false, false);
         return new Geom_BSplineCurve(poles, k, m, degree, false);
     } catch (const Standard_Failure&) {
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
     return Handle(Geom_BSplineCurve)();
 }
 
@@ -89,7 +88,7 @@ Handle(Geom_BSplineCurve) IwBSplineCurveAccess::Occt(const IwBSplineCurve& curve
     return curve.m_occt->curve;
 }
 
-bool IwBSplineCurveAccess::SetFromOcct(IwBSplineCurve& curve, const Handle(Geom_BSplineCurve)& occt) {
+bool IwBSplineCurveAccess::SetFromOcct(IwBSplineCurve& curve, const Handle(Geom_BSplineCurve) & occt) {
     if (occt.IsNull()) return false;
     try {
         Handle(Geom_BSplineCurve) c = occt;
@@ -127,8 +126,7 @@ bool IwBSplineCurveAccess::SetFromOcct(IwBSplineCurve& curve, const Handle(Geom_
         curve.m_valid = true;
         return true;
     } catch (const Standard_Failure&) {
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
     return false;
 }
 
@@ -136,7 +134,7 @@ IwBSplineCurve* IwBSplineCurveAccess::NewEmpty(IwContext& context) {
     return new (context) IwBSplineCurve(static_cast<IwContext*>(nullptr));
 }
 
-IwBSplineCurve* IwBSplineCurveAccess::NewFromOcct(IwContext& context, const Handle(Geom_BSplineCurve)& occt) {
+IwBSplineCurve* IwBSplineCurveAccess::NewFromOcct(IwContext& context, const Handle(Geom_BSplineCurve) & occt) {
     IwBSplineCurve* curve = NewEmpty(context);
     if (!SetFromOcct(*curve, occt)) {
         delete curve;
@@ -150,9 +148,8 @@ IwBSplineCurve* IwBSplineCurveAccess::NewFromOcct(IwContext& context, const Hand
 
 IwBSplineCurve::IwBSplineCurve(IwContext* context) : IwCurve(context) {}
 
-IwBSplineCurve::IwBSplineCurve(ULONG dimension, ULONG lastControlPointIndex, ULONG lastKnotIndex,
-                               short degree, const IwControlPoint* controlPoints, const double* knots,
-                               IwContext* context)
+IwBSplineCurve::IwBSplineCurve(ULONG dimension, ULONG lastControlPointIndex, ULONG lastKnotIndex, short degree,
+                               const IwControlPoint* controlPoints, const double* knots, IwContext* context)
     : IwCurve(context) {
     if (controlPoints == nullptr || knots == nullptr) return;
     if (lastControlPointIndex < 1 || lastControlPointIndex >= kit::kMaxControlPoints) return;
@@ -228,9 +225,7 @@ IwStatus IwBSplineCurve::Copy(IwContext& context, IwCurve*& copy) const {
     return IW_SUCCESS;
 }
 
-bool IwBSplineCurve::IsKindOf(IwTypeId type) const {
-    return type == IwBSplineCurve_TYPE || IwCurve::IsKindOf(type);
-}
+bool IwBSplineCurve::IsKindOf(IwTypeId type) const { return type == IwBSplineCurve_TYPE || IwCurve::IsKindOf(type); }
 
 IwExtent1d IwBSplineCurve::GetNaturalInterval() const {
     if (!m_valid) return IwExtent1d(0.0, 0.0);
@@ -292,10 +287,18 @@ IwStatus IwBSplineCurve::Evaluate(double t, ULONG numDerivatives, bool fromLeft,
         gp_Pnt p;
         gp_Vec d1, d2, d3;
         switch (numDerivatives) {
-            case 0: c->LocalD0(t, from, to, p); break;
-            case 1: c->LocalD1(t, from, to, p, d1); break;
-            case 2: c->LocalD2(t, from, to, p, d1, d2); break;
-            default: c->LocalD3(t, from, to, p, d1, d2, d3); break;
+            case 0:
+                c->LocalD0(t, from, to, p);
+                break;
+            case 1:
+                c->LocalD1(t, from, to, p, d1);
+                break;
+            case 2:
+                c->LocalD2(t, from, to, p, d1, d2);
+                break;
+            default:
+                c->LocalD3(t, from, to, p, d1, d2, d3);
+                break;
         }
         results[0] = IwVectorFromOcct(p);
         if (numDerivatives >= 1) results[1] = IwVectorFromOcct(d1);
@@ -349,11 +352,9 @@ IwStatus IwBSplineCurve::GetEnds(IwVector3d& start, IwVector3d& end, double* sta
     return IW_SUCCESS;
 }
 
-IwStatus IwBSplineCurve::GetKnots(IwTA<double>& knots, IwTA<ULONG>* multiplicities,
-                                  const IwExtent1d* interval) const {
+IwStatus IwBSplineCurve::GetKnots(IwTA<double>& knots, IwTA<ULONG>* multiplicities, const IwExtent1d* interval) const {
     IwExtent1d range;
-    if (!CheckInterval(interval != nullptr ? *interval : GetNaturalInterval(), range))
-        return IW_ERR_BAD_ARGUMENT;
+    if (!CheckInterval(interval != nullptr ? *interval : GetNaturalInterval(), range)) return IW_ERR_BAD_ARGUMENT;
     std::vector<double> distinct;
     std::vector<int> mults;
     const double tolerance = KnotTolerance(m_knots);
@@ -387,8 +388,7 @@ IwStatus IwBSplineCurve::GetKnots(IwTA<double>& knots, IwTA<ULONG>* multipliciti
 
 IwStatus IwBSplineCurve::InsertKnots(ULONG knotsPerSpan, const IwExtent1d* interval) {
     IwExtent1d range;
-    if (!CheckInterval(interval != nullptr ? *interval : GetNaturalInterval(), range))
-        return IW_ERR_BAD_ARGUMENT;
+    if (!CheckInterval(interval != nullptr ? *interval : GetNaturalInterval(), range)) return IW_ERR_BAD_ARGUMENT;
     if (knotsPerSpan == 0 || range.GetLength() <= 0.0) return IW_SUCCESS;
     try {
         const Handle(Geom_BSplineCurve)& c = m_occt->curve;
@@ -484,9 +484,12 @@ IwStatus IwBSplineCurve::ReverseParameterization(const IwExtent1d& interval, IwE
         const size_t p = static_cast<size_t>(m_degree);
         const size_t n = points.size();
         for (size_t i = 0; i < knots.size(); ++i) {
-            if (i < p) knots[i] = std::min(knots[i], a);
-            else if (i > n) knots[i] = std::max(knots[i], b);
-            else knots[i] = std::min(std::max(knots[i], a), b);
+            if (i < p)
+                knots[i] = std::min(knots[i], a);
+            else if (i > n)
+                knots[i] = std::max(knots[i], b);
+            else
+                knots[i] = std::min(std::max(knots[i], a), b);
         }
         knots[p] = a;
         knots[n] = b;
@@ -545,11 +548,9 @@ IwStatus IwBSplineCurve::CreateBySplitCurve(IwContext& context, double parameter
     return IW_SUCCESS;
 }
 
-IwStatus IwBSplineCurve::ApproximateCurve(IwContext& context, const IwTA<double>& parameters,
-                                          double tolerance, double& maxError,
-                                          IwBSplineCurve*& result) const {
-    if (!m_valid || parameters.GetSize() < 2 || !IsFinite(tolerance) || tolerance < 0.0)
-        return IW_ERR_BAD_ARGUMENT;
+IwStatus IwBSplineCurve::ApproximateCurve(IwContext& context, const IwTA<double>& parameters, double tolerance,
+                                          double& maxError, IwBSplineCurve*& result) const {
+    if (!m_valid || parameters.GetSize() < 2 || !IsFinite(tolerance) || tolerance < 0.0) return IW_ERR_BAD_ARGUMENT;
     const ULONG count = parameters.GetSize();
     for (ULONG i = 0; i < count; ++i) {
         if (!IsFinite(parameters[i])) return IW_ERR_BAD_ARGUMENT;

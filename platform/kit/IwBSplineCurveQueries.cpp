@@ -9,23 +9,20 @@
 #include <new>
 #include <vector>
 
-#include "IwConstants.h"
-#include "IwBSplineCurve.h"
-#include "BSplineNearestPoint.h"
-#include "IwBSplineCurveAccess.h"
-#include "KitTolerances.h"
-#include "OcctVectorBridge.h"
 #include <math.hxx>
 #include <math_Vector.hxx>
+#include "BSplineNearestPoint.h"
+#include "IwBSplineCurve.h"
+#include "IwBSplineCurveAccess.h"
+#include "IwConstants.h"
+#include "KitTolerances.h"
+#include "OcctVectorBridge.h"
 
 namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / IW_PI;
 
-
-bool IsFinite(const IwVector3d& v) {
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
+bool IsFinite(const IwVector3d& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 // One knot span [a, b] (clipped to a range) with the knot indices that bound it in
 // Open CASCADE's numbering, for evaluation inside the span.
@@ -36,7 +33,7 @@ struct Span {
     double b;
 };
 
-std::vector<Span> SpansIn(const Handle(Geom_BSplineCurve)& c, double a, double b) {
+std::vector<Span> SpansIn(const Handle(Geom_BSplineCurve) & c, double a, double b) {
     std::vector<Span> spans;
     for (int i = c->FirstUKnotIndex(); i < c->LastUKnotIndex(); ++i) {
         const double sa = std::max(c->Knot(i), a);
@@ -55,7 +52,7 @@ std::vector<Span> SpansIn(const Handle(Geom_BSplineCurve)& c, double a, double b
 
 // Sample count per span for searches that must bracket every root of a
 // derivative (see kExtremaSamplesPerDegree).
-int SamplesPerSpan(const Handle(Geom_BSplineCurve)& c) {
+int SamplesPerSpan(const Handle(Geom_BSplineCurve) & c) {
     const int degree = c->Degree() * (c->IsRational() ? 2 : 1);
     return std::max(5, kit::kExtremaSamplesPerDegree * degree + 1);
 }
@@ -65,7 +62,7 @@ int SamplesPerSpan(const Handle(Geom_BSplineCurve)& c) {
 // between samples brackets, refined to machine precision. For a B-spline the
 // derivative is piecewise rational of bounded degree, so the dense samples bracket
 // all of its simple roots.
-void LinearExtremes(const Handle(Geom_BSplineCurve)& c, double a, double b, const gp_Vec* dirs, int count,
+void LinearExtremes(const Handle(Geom_BSplineCurve) & c, double a, double b, const gp_Vec* dirs, int count,
                     double* fmin, double* fmax) {
     for (int k = 0; k < count; ++k) {
         fmin[k] = HUGE_VAL;
@@ -103,7 +100,9 @@ void LinearExtremes(const Handle(Geom_BSplineCurve)& c, double a, double b, cons
                 if (!(glo * ghi < 0.0)) continue;
                 // Illinois regula falsi: superlinear, and never leaves the bracket.
                 int side = 0;
-                for (int it = 0; it < kit::kExtremaRootIterations && hi - lo > 4e-16 * (std::fabs(lo) + std::fabs(hi) + 1e-300); ++it) {
+                for (int it = 0;
+                     it < kit::kExtremaRootIterations && hi - lo > 4e-16 * (std::fabs(lo) + std::fabs(hi) + 1e-300);
+                     ++it) {
                     double t = (lo * ghi - hi * glo) / (ghi - glo);
                     if (!(t > lo && t < hi)) t = 0.5 * (lo + hi);
                     const double g = slope(t);
@@ -133,7 +132,7 @@ void LinearExtremes(const Handle(Geom_BSplineCurve)& c, double a, double b, cons
 
 // Parameters of `samples` points per knot span over [a, b], span ends included,
 // increasing.
-std::vector<double> SampleParameters(const Handle(Geom_BSplineCurve)& c, double a, double b, ULONG samples) {
+std::vector<double> SampleParameters(const Handle(Geom_BSplineCurve) & c, double a, double b, ULONG samples) {
     std::vector<double> ts;
     const ULONG per = std::max<ULONG>(samples, 1);
     for (const Span& s : SpansIn(c, a, b)) {
@@ -146,7 +145,7 @@ std::vector<double> SampleParameters(const Handle(Geom_BSplineCurve)& c, double 
 
 // Two unit vectors that make a right-handed orthonormal frame with unit `u`.
 void Perpendiculars(const IwVector3d& u, IwVector3d& v1, IwVector3d& v2) {
-    const IwVector3d helper = std::fabs(u.x()) < 0.6 ? IwVector3d(1, 0, 0)
+    const IwVector3d helper = std::fabs(u.x()) < 0.6   ? IwVector3d(1, 0, 0)
                               : std::fabs(u.y()) < 0.6 ? IwVector3d(0, 1, 0)
                                                        : IwVector3d(0, 0, 1);
     v1 = u.Cross(helper);
@@ -174,8 +173,7 @@ double DistanceToSegment(const IwVector3d& q, const IwVector3d& p0, const IwVect
 
 }  // namespace
 
-bool IwBSplineCurve::IsLine(ULONG samplesPerSpan, double tolerance, IwVector3d& start,
-                            IwVector3d& end) const {
+bool IwBSplineCurve::IsLine(ULONG samplesPerSpan, double tolerance, IwVector3d& start, IwVector3d& end) const {
     if (!m_valid || !std::isfinite(tolerance)) return false;
     try {
         const Handle(Geom_BSplineCurve)& c = m_occt->curve;
@@ -220,8 +218,8 @@ bool IwBSplineCurve::IsLine(ULONG samplesPerSpan, double tolerance, IwVector3d& 
     }
 }
 
-bool IwBSplineCurve::IsArc(ULONG samplesPerSpan, double tolerance, IwAxis2Placement& placement,
-                           double& radius, double& startDegrees, double& endDegrees) const {
+bool IwBSplineCurve::IsArc(ULONG samplesPerSpan, double tolerance, IwAxis2Placement& placement, double& radius,
+                           double& startDegrees, double& endDegrees) const {
     if (!m_valid || !std::isfinite(tolerance) || tolerance < 0.0) return false;
     try {
         const Handle(Geom_BSplineCurve)& c = m_occt->curve;
@@ -238,8 +236,7 @@ bool IwBSplineCurve::IsArc(ULONG samplesPerSpan, double tolerance, IwAxis2Placem
         const IwVector3d n = a.Cross(b);
         const double n2 = n.LengthSquared();
         if (!(n.Length() > kit::kSingularPivotRatio * a.Length() * b.Length())) return false;
-        const IwVector3d centre =
-            s + (b.Cross(n) * a.LengthSquared() + n.Cross(a) * b.LengthSquared()) / (2.0 * n2);
+        const IwVector3d centre = s + (b.Cross(n) * a.LengthSquared() + n.Cross(a) * b.LengthSquared()) / (2.0 * n2);
         const double r = (s - centre).Length();
         if (!(r > 0.0) || !std::isfinite(r)) return false;
         IwVector3d z = n;
@@ -367,8 +364,7 @@ IwStatus IwBSplineCurve::CalculateTightBoundingBox(const IwExtent1d& interval, I
     }
 }
 
-IwStatus IwBSplineCurve::ApproximateLength(const IwExtent1d& interval, ULONG pointsPerSpan,
-                                           double& length) const {
+IwStatus IwBSplineCurve::ApproximateLength(const IwExtent1d& interval, ULONG pointsPerSpan, double& length) const {
     IwExtent1d range;
     if (!CheckInterval(interval, range)) return IW_ERR_BAD_ARGUMENT;
     try {
@@ -414,8 +410,7 @@ IwStatus IwBSplineCurve::Tessellate(const IwExtent1d& interval, double chordTole
         const double angular = angleTolerance > 0.0 ? angleTolerance : IW_PI;
         GeomAdaptor_Curve adaptor(c, a, b);
         GCPnts_TangentialDeflection td(adaptor, a, b, angular, chordTolerance,
-                                       static_cast<int>(std::max<ULONG>(minPoints, 2)),
-                                       1e-9 * range.GetLength(), 0.0);
+                                       static_cast<int>(std::max<ULONG>(minPoints, 2)), 1e-9 * range.GetLength(), 0.0);
         std::vector<double> ts;
         for (int i = 1; i <= td.NbPoints(); ++i) ts.push_back(td.Parameter(i));
         std::sort(ts.begin(), ts.end());
@@ -485,16 +480,15 @@ IwStatus IwBSplineCurve::Tessellate(const IwExtent1d& interval, double chordTole
     }
 }
 
-IwStatus IwBSplineCurve::DropPoint(const IwExtent1d& interval, const IwVector3d& point, double tolerance,
-                                   bool& found, double& parameter, double& distance) const {
+IwStatus IwBSplineCurve::DropPoint(const IwExtent1d& interval, const IwVector3d& point, double tolerance, bool& found,
+                                   double& parameter, double& distance) const {
     IwExtent1d range;
     if (!CheckInterval(interval, range)) return IW_ERR_BAD_ARGUMENT;
     if (!IsFinite(point) || std::isnan(tolerance)) return IW_ERR_BAD_ARGUMENT;
     try {
         double bestT = 0.0;
         double bestD = 0.0;
-        NearestPoint(m_occt->curve, range.GetMin(), range.GetMax(), OcctPointFromIw(point), bestT,
-                     bestD);
+        NearestPoint(m_occt->curve, range.GetMin(), range.GetMax(), OcctPointFromIw(point), bestT, bestD);
         parameter = bestT;
         distance = bestD;
         found = bestD <= tolerance;

@@ -28,9 +28,12 @@ IwStatus IwBSplineCurve::ScaleKnotVector(double newMin, double newMax) {
     const size_t n = m_controlPoints.size();
     // The new natural interval exactly as asked, the knots in order around it.
     for (size_t i = 0; i < knots.size(); ++i) {
-        if (i < p) knots[i] = std::min(knots[i], newMin);
-        else if (i > n) knots[i] = std::max(knots[i], newMax);
-        else knots[i] = std::min(std::max(knots[i], newMin), newMax);
+        if (i < p)
+            knots[i] = std::min(knots[i], newMin);
+        else if (i > n)
+            knots[i] = std::max(knots[i], newMax);
+        else
+            knots[i] = std::min(std::max(knots[i], newMin), newMax);
     }
     knots[p] = newMin;
     knots[n] = newMax;

@@ -28,8 +28,7 @@ IwBrep::IwBrep() : m_occt(std::make_unique<IwBrepOcct>()) {}
 
 IwBrep::IwBrep(const IwBrep& other) : IwBrep(other, nullptr, nullptr, 0) {}
 
-IwBrep::IwBrep(const IwBrep& other, IwCopyBrepMap* originalToCopy, IwCopyBrepMap* copyToOriginal,
-               int copyAttributes)
+IwBrep::IwBrep(const IwBrep& other, IwCopyBrepMap* originalToCopy, IwCopyBrepMap* copyToOriginal, int copyAttributes)
     : IwSAGObject(other),
       m_deferTopologyCleanup(other.m_deferTopologyCleanup),
       m_topologyContext(other.TopologyContext()),
@@ -43,9 +42,9 @@ IwBrep::IwBrep(const IwBrep& other, IwCopyBrepMap* originalToCopy, IwCopyBrepMap
     // Every copied element after its original, for the maps and the attributes.
     std::vector<std::pair<const IwTopology*, IwTopology*>> copied;
     auto copyVertex = [&](const IwVertex* v) {
-        IwVertex* c = context != nullptr
-                          ? new (*context) IwVertex(this, std::make_unique<IwVertexOcct>(*v->m_occt), v->m_point)
-                          : new IwVertex(this, std::make_unique<IwVertexOcct>(*v->m_occt), v->m_point);
+        IwVertex* c = context != nullptr ? new (*context)
+                                               IwVertex(this, std::make_unique<IwVertexOcct>(*v->m_occt), v->m_point)
+                                         : new IwVertex(this, std::make_unique<IwVertexOcct>(*v->m_occt), v->m_point);
         vertexCopy[v] = c;
         return c;
     };
@@ -85,9 +84,9 @@ IwBrep::IwBrep(const IwBrep& other, IwCopyBrepMap* originalToCopy, IwCopyBrepMap
                 copied.emplace_back(l->m_loopuse, loop->m_loopuse);
                 for (const IwEdgeuse* u : l->m_loopuse->m_edgeuses) {
                     IwEdge* edge = edgeCopy.at(u->m_edge);
-                    IwEdgeuse* use = context != nullptr
-                                         ? new (*context) IwEdgeuse(loop->m_loopuse, edge, u->m_sameSense)
-                                         : new IwEdgeuse(loop->m_loopuse, edge, u->m_sameSense);
+                    IwEdgeuse* use = context != nullptr ? new (*context)
+                                                              IwEdgeuse(loop->m_loopuse, edge, u->m_sameSense)
+                                                        : new IwEdgeuse(loop->m_loopuse, edge, u->m_sameSense);
                     loop->m_loopuse->m_edgeuses.push_back(use);
                     useCopy[u] = use;
                     copied.emplace_back(u, use);
@@ -132,8 +131,7 @@ void IwBrep::DeleteAll() {
     m_deadVertices.clear();
 }
 
-IwStatus IwBrep::ReadFromFile(IwContext& context, const std::string& fileName, IwBrep*& brep,
-                              std::string* errorText) {
+IwStatus IwBrep::ReadFromFile(IwContext& context, const std::string& fileName, IwBrep*& brep, std::string* errorText) {
     brep = nullptr;
     std::string error;
     TopoDS_Shape shape;

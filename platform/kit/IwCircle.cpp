@@ -19,8 +19,8 @@ constexpr double kDegreesPerRadian = 180.0 / IW_PI;
 
 }  // namespace
 
-IwCircle::IwCircle(const IwAxis2Placement& placement, const IwExtent1d& anglesDegrees, double radius,
-                   ULONG dimension, IwContext* context)
+IwCircle::IwCircle(const IwAxis2Placement& placement, const IwExtent1d& anglesDegrees, double radius, ULONG dimension,
+                   IwContext* context)
     : IwBSplineCurve(context) {
     const double a = anglesDegrees.GetMin();
     const double b = anglesDegrees.GetMax();
@@ -48,7 +48,8 @@ bool IwCircle::Build(const IwAxis2Placement& placement, double startRadians, dou
     } else if (dimension != 3) {
         return false;
     }
-    const int spans = std::max(1, static_cast<int>(std::ceil(sweep / kit::kMaxArcSpanAngle * (1.0 - kit::kRelativeSweepSlack))));
+    const int spans =
+        std::max(1, static_cast<int>(std::ceil(sweep / kit::kMaxArcSpanAngle * (1.0 - kit::kRelativeSweepSlack))));
     const double step = sweep / spans;
     const double w = std::cos(0.5 * step);
     std::vector<IwControlPoint> points;
@@ -103,9 +104,7 @@ IwStatus IwCircle::Copy(IwContext& context, IwCurve*& copy) const {
     return IW_SUCCESS;
 }
 
-bool IwCircle::IsKindOf(IwTypeId type) const {
-    return type == IwCircle_TYPE || IwBSplineCurve::IsKindOf(type);
-}
+bool IwCircle::IsKindOf(IwTypeId type) const { return type == IwCircle_TYPE || IwBSplineCurve::IsKindOf(type); }
 
 bool IwCircle::IsArc(ULONG, double, IwAxis2Placement& placement, double& radius, double& startDegrees,
                      double& endDegrees) const {
@@ -191,8 +190,10 @@ IwStatus IwCircle::DropPoint(const IwExtent1d& interval, const IwVector3d& point
     try {
         const Handle(Geom_BSplineCurve) c = IwBSplineCurveAccess::Occt(*this);
         const IwExtent1d natural = GetNaturalInterval();
-        const double a = range.GetMin() == natural.GetMin() ? m_startDegrees * kRadiansPerDegree : AngleAt(range.GetMin());
-        const double b = range.GetMax() == natural.GetMax() ? m_endDegrees * kRadiansPerDegree : AngleAt(range.GetMax());
+        const double a =
+            range.GetMin() == natural.GetMin() ? m_startDegrees * kRadiansPerDegree : AngleAt(range.GetMin());
+        const double b =
+            range.GetMax() == natural.GetMax() ? m_endDegrees * kRadiansPerDegree : AngleAt(range.GetMax());
         auto arcPoint = [&](double angle) {
             return m_placement.GetOrigin() +
                    (m_placement.GetXAxis() * std::cos(angle) + m_placement.GetYAxis() * std::sin(angle)) * m_radius;
@@ -244,8 +245,8 @@ IwStatus IwCircle::DropPoint(const IwExtent1d& interval, const IwVector3d& point
     }
 }
 
-IwCircle* IwBSplineCurveAccess::NewCircle(IwContext& context, const IwAxis2Placement& placement, double t0,
-                                          double t1, double radius) {
+IwCircle* IwBSplineCurveAccess::NewCircle(IwContext& context, const IwAxis2Placement& placement, double t0, double t1,
+                                          double radius) {
     IwCircle* circle = nullptr;
     try {
         circle = new (context) IwCircle();

@@ -23,9 +23,7 @@ bool IwContext::UnlockMark(IwMarkType type) {
     return true;
 }
 
-bool IwContext::IsMarkLocked(IwMarkType type) const {
-    return ValidMarkType(type) && m_markLocked[type];
-}
+bool IwContext::IsMarkLocked(IwMarkType type) const { return ValidMarkType(type) && m_markLocked[type]; }
 
 uint32_t IwContext::GetMarkGeneration(IwMarkType type) const {
     return ValidMarkType(type) ? m_markGeneration[type] : 0;

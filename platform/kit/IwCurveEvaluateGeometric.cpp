@@ -31,7 +31,7 @@ IwStatus IwCurve::EvaluateGeometric(double t, ULONG numDerivatives, bool fromLef
     out[0] = r[0];
     out[1] = T;
     if (numDerivatives >= 2) {
-        const double a = T.Dot(r[2]);           // dv/dt
+        const double a = T.Dot(r[2]);  // dv/dt
         const IwVector3d normalPart = r[2] - T * a;
         out[2] = normalPart / (v * v);
         if (numDerivatives >= 3) {

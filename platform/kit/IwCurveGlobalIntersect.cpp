@@ -79,8 +79,8 @@ struct Meeting {
 }  // namespace
 
 IwStatus IwCurve::GlobalCurveIntersect(const IwExtent1d& interval, const IwCurve& other,
-                                       const IwExtent1d& otherInterval, double tolerance,
-                                       IwSolutionArray& solutions, ULONG options) const {
+                                       const IwExtent1d& otherInterval, double tolerance, IwSolutionArray& solutions,
+                                       ULONG options) const {
     if (options != 0 || !std::isfinite(tolerance) || tolerance < 0.0) return IW_ERR_BAD_ARGUMENT;
     IwExtent1d rangeA;
     IwExtent1d rangeB;

@@ -2,18 +2,18 @@
 // curve's size and straightness, and its curvature extrema and inflection points by
 // Open CASCADE's local analysis of the curve taken in its own plane.
 #include <GProp_PEquation.hxx>
-#include <Geom2d_BSplineCurve.hxx>
-#include <gp_Vec2d.hxx>
 #include <Geom2dLProp_CurAndInf2d.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
-#include <gp_Pln.hxx>
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <gp_Pln.hxx>
+#include <gp_Vec2d.hxx>
 #include <new>
 #include <vector>
 
@@ -175,11 +175,10 @@ IwStatus IwCurve::GlobalPropertyAnalysis(const IwExtent1d& interval, unsigned lo
             if (c->IsRational()) {
                 TColStd_Array1OfReal weights(1, poleCount);
                 c->Weights(weights);
-                planeCurve = new Geom2d_BSplineCurve(planePoles, weights, knots, multiplicities, c->Degree(),
-                                                     c->IsPeriodic());
-            } else {
                 planeCurve =
-                    new Geom2d_BSplineCurve(planePoles, knots, multiplicities, c->Degree(), c->IsPeriodic());
+                    new Geom2d_BSplineCurve(planePoles, weights, knots, multiplicities, c->Degree(), c->IsPeriodic());
+            } else {
+                planeCurve = new Geom2d_BSplineCurve(planePoles, knots, multiplicities, c->Degree(), c->IsPeriodic());
             }
             Geom2dLProp_CurAndInf2d analysis;
             analysis.Perform(planeCurve);

@@ -11,8 +11,8 @@
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 
-#include "IwConstants.h"
 #include "IwBrep.h"
+#include "IwConstants.h"
 #include "IwCurve.h"
 #include "IwEdgeuse.h"
 #include "IwFace.h"
@@ -105,8 +105,7 @@ IwStatus IwEdge::GetFacesOrdered(IwTA<IwFace*>& faces) const {
         }
         measured = true;
     } catch (const Standard_Failure&) {
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     if (!measured) {
         order.clear();
         order.emplace_back(-1.0, reference);

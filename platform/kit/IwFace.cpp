@@ -34,8 +34,7 @@ IwFace::~IwFace() {
 double IwFace::GetTolerance() const { return BRep_Tool::Tolerance(m_occt->face); }
 
 IwStatus IwFace::GetEdges(IwTA<IwEdge*>& edges, IwTA<IwVertex*>* vertices, int append, const IwLoop* loop) const {
-    if (loop != nullptr && std::find(m_loops.begin(), m_loops.end(), loop) == m_loops.end())
-        return IW_ERR_BAD_ARGUMENT;
+    if (loop != nullptr && std::find(m_loops.begin(), m_loops.end(), loop) == m_loops.end()) return IW_ERR_BAD_ARGUMENT;
     if (append == 0) {
         edges.ReSet();
         if (vertices != nullptr) vertices->ReSet();
@@ -59,8 +58,7 @@ IwStatus IwFace::GetEdges(IwTA<IwEdge*>& edges, IwTA<IwVertex*>* vertices, int a
 }
 
 IwStatus IwFace::GetUpwardEdgeuses(IwTA<IwEdgeuse*>& edgeuses, int append, const IwLoop* loop) const {
-    if (loop != nullptr && std::find(m_loops.begin(), m_loops.end(), loop) == m_loops.end())
-        return IW_ERR_BAD_ARGUMENT;
+    if (loop != nullptr && std::find(m_loops.begin(), m_loops.end(), loop) == m_loops.end()) return IW_ERR_BAD_ARGUMENT;
     if (append == 0) edgeuses.ReSet();
     for (const IwLoop* l : m_loops) {
         if (loop != nullptr && l != loop) continue;

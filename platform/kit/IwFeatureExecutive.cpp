@@ -17,7 +17,6 @@
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
-#include <gp_Pln.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <Standard_Failure.hxx>
@@ -30,6 +29,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
 
 #include "DisjointSets.h"
 #include "IwBrep.h"
@@ -156,7 +156,7 @@ IwStatus PlanarCaps(const Split::Opening& opening, std::vector<TopoDS_Face>& cap
 }
 
 // True when the planes of `a` and `b` are one plane.
-bool SamePlane(const Handle(Geom_Surface)& a, const TopLoc_Location& la, const Handle(Geom_Surface)& b,
+bool SamePlane(const Handle(Geom_Surface) & a, const TopLoc_Location& la, const Handle(Geom_Surface) & b,
                const TopLoc_Location& lb) {
     Handle(Geom_Plane) pa = Handle(Geom_Plane)::DownCast(a);
     Handle(Geom_Plane) pb = Handle(Geom_Plane)::DownCast(b);
@@ -228,7 +228,6 @@ IwStatus Closure(const Split& split, IwRebuildBrepType type, std::vector<TopoDS_
     }
     return IW_SUCCESS;
 }
-
 
 // The pieces of `shape`: its solids, its shells outside solids and its faces outside
 // shells.
@@ -309,7 +308,7 @@ struct Body {
 // should know the sub-shapes of both) follows it. IW_ERR_KERNEL_FAILURE when Open
 // CASCADE reports an error.
 IwStatus RunBoolean(BOPAlgo_Operation op, const TopoDS_Shape& a, const TopoDS_Shape& b, TopoDS_Shape& result,
-                    OcctLineage* lineage, Handle(BRepTools_History)* history = nullptr) {
+                    OcctLineage* lineage, Handle(BRepTools_History) * history = nullptr) {
     BRepAlgoAPI_BooleanOperation boolean;
     boolean.SetOperation(op);
     TopTools_ListOfShape arguments;
@@ -434,8 +433,9 @@ IwStatus ExtendPair(const Split& split, const OcctLineage& lineage, double input
     TopoDS_Shape derived;
     Handle(BRepTools_History) history;
     const IwStatus status =
-        pair.pocket ? RunBoolean(BOPAlgo_CUT, pair.base.shape, split.cutSolid, derived, &pair.feature.lineage, &history)
-                    : RunBoolean(BOPAlgo_CUT, split.cutSolid, pair.base.shape, derived, &pair.feature.lineage, &history);
+        pair.pocket
+            ? RunBoolean(BOPAlgo_CUT, pair.base.shape, split.cutSolid, derived, &pair.feature.lineage, &history)
+            : RunBoolean(BOPAlgo_CUT, split.cutSolid, pair.base.shape, derived, &pair.feature.lineage, &history);
     if (status != IW_SUCCESS) return status;
     pair.feature.shape = OnlySolid(derived);
     if (pair.feature.shape.IsNull()) return IW_ERR_BODIES_DO_NOT_FIT;
@@ -456,8 +456,8 @@ IwStatus Rejoined(const Split& split, const OcctLineage& lineage, const ClosedPa
     base.lineage = lineage;
     base.lineage.Merge(pair.feature.lineage);
     TopoDS_Shape joined;
-    const IwStatus status = RunBoolean(pair.pocket ? BOPAlgo_FUSE : BOPAlgo_CUT, split.cutSolid, pair.feature.shape, joined,
-                                       &base.lineage);
+    const IwStatus status =
+        RunBoolean(pair.pocket ? BOPAlgo_FUSE : BOPAlgo_CUT, split.cutSolid, pair.feature.shape, joined, &base.lineage);
     if (status != IW_SUCCESS) return status;
     base.shape = OnlySolid(joined);
     return base.shape.IsNull() ? IW_ERR_BODIES_DO_NOT_FIT : IW_SUCCESS;

@@ -5,8 +5,8 @@
 
 #include "KitTolerances.h"
 
-IwStatus IwLine::CreateLineSegment(IwContext& context, ULONG dimension, const IwVector3d& start,
-                                   const IwVector3d& end, IwLine*& line, const IwExtent1d* interval) {
+IwStatus IwLine::CreateLineSegment(IwContext& context, ULONG dimension, const IwVector3d& start, const IwVector3d& end,
+                                   IwLine*& line, const IwExtent1d* interval) {
     if (dimension != 2 && dimension != 3) return IW_ERR_BAD_ARGUMENT;
     IwVector3d s = start;
     IwVector3d e = end;

@@ -5,10 +5,10 @@
 #include <unordered_set>
 
 #include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
-#include <Bnd_Box2d.hxx>
 #include <BndLib_Add2dCurve.hxx>
 #include <BndLib_Add3dCurve.hxx>
+#include <Bnd_Box.hxx>
+#include <Bnd_Box2d.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Standard_Failure.hxx>
@@ -65,8 +65,7 @@ IwStatus IwLoopuse::GetEdges(IwTA<IwEdge*>& edges, IwTA<IwEdgeuse*>* edgeuses) c
     std::unordered_set<const IwEdge*> seen;
     for (IwEdgeuse* u : m_edgeuses) {
         if (edgeuses != nullptr && edgeuses->Add(u) == IW_TA_FAILURE) return IW_ERR_OUT_OF_MEMORY;
-        if (seen.insert(u->GetEdge()).second && edges.Add(u->GetEdge()) == IW_TA_FAILURE)
-            return IW_ERR_OUT_OF_MEMORY;
+        if (seen.insert(u->GetEdge()).second && edges.Add(u->GetEdge()) == IW_TA_FAILURE) return IW_ERR_OUT_OF_MEMORY;
     }
     return IW_SUCCESS;
 }

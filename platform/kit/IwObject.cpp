@@ -40,13 +40,9 @@ void* IwObject::operator new(std::size_t size, IwContext& context) {
     return p;
 }
 
-void* IwObject::operator new(std::size_t size) {
-    return ::operator new(size);
-}
+void* IwObject::operator new(std::size_t size) { return ::operator new(size); }
 
-void IwObject::operator delete(void* p) noexcept {
-    ::operator delete(p);
-}
+void IwObject::operator delete(void* p) noexcept { ::operator delete(p); }
 
 void IwObject::operator delete(void* p, IwContext&) noexcept {
     t_pendingContext = nullptr;

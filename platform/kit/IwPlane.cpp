@@ -2,10 +2,10 @@
 
 #include <Geom_Plane.hxx>
 #include <Standard_Failure.hxx>
-#include <gp_Pln.hxx>
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <gp_Pln.hxx>
 #include <memory>
 
 #include "KitTolerances.h"
@@ -29,7 +29,7 @@ Handle(Geom_Plane) MakePlane(const IwVector3d& origin, const IwVector3d& normal)
     }
 }
 
-std::unique_ptr<IwSurfaceOcct> PlaneData(const Handle(Geom_Plane)& plane) {
+std::unique_ptr<IwSurfaceOcct> PlaneData(const Handle(Geom_Plane) & plane) {
     auto data = std::make_unique<IwSurfaceOcct>();
     data->surface = plane;
     return data;

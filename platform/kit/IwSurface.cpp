@@ -7,9 +7,9 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomLib_IsPlanarSurface.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
-#include <GeomLib_IsPlanarSurface.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
 

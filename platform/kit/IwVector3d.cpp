@@ -12,9 +12,7 @@ constexpr double kUnset = std::numeric_limits<double>::lowest();
 
 IwVector3d::IwVector3d() : m_x(kUnset), m_y(kUnset), m_z(kUnset) {}
 
-bool IwVector3d::IsInitialized() const {
-    return !(m_x == kUnset && m_y == kUnset && m_z == kUnset);
-}
+bool IwVector3d::IsInitialized() const { return !(m_x == kUnset && m_y == kUnset && m_z == kUnset); }
 
 double IwVector3d::Length() const { return std::sqrt(LengthSquared()); }
 

@@ -5,9 +5,7 @@
 #include "KitTolerances.h"
 
 namespace {
-bool IsFinite(const IwVector3d& v) {
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
+bool IsFinite(const IwVector3d& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 }  // namespace
 
 IwControlPoint N_CPtFromWxWyWz(double wx, double wy, double wz, double w) { return {wx, wy, wz, w}; }

@@ -60,7 +60,7 @@ TopoDS_Face RawForward(const TopoDS_Face& face) {
 
 // The natural domain of `face`'s surface, made finite with the face's own
 // parameter range where the surface is unbounded.
-IwExtent2d NaturalDomain(const Handle(Geom_Surface)& surface, const TopoDS_Face& face) {
+IwExtent2d NaturalDomain(const Handle(Geom_Surface) & surface, const TopoDS_Face& face) {
     double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
     double fu0 = 0.0, fu1 = 0.0, fv0 = 0.0, fv1 = 0.0;
     BRepTools::UVBounds(face, fu0, fu1, fv0, fv1);
@@ -195,8 +195,7 @@ IwBrep* OcctBrepBridge::BrepFromShape(IwContext& context, const TopoDS_Shape& sh
                     if (edges.Value().ShapeType() != TopAbs_EDGE) continue;
                     const TopoDS_Edge e = TopoDS::Edge(edges.Value());
                     IwEdge* edge = edgeFor(e);
-                    IwEdgeuse* use =
-                        new (context) IwEdgeuse(loop->m_loopuse, edge, e.Orientation() != TopAbs_REVERSED);
+                    IwEdgeuse* use = new (context) IwEdgeuse(loop->m_loopuse, edge, e.Orientation() != TopAbs_REVERSED);
                     loop->m_loopuse->m_edgeuses.push_back(use);
                     edge->m_edgeuses.push_back(use);
                 }

@@ -15,9 +15,9 @@
 #include <exception>
 #include <new>
 
-#include "IwConstants.h"
 #include "IwBSplineCurveAccess.h"
 #include "IwCircle.h"
+#include "IwConstants.h"
 #include "IwLine.h"
 #include "KitTolerances.h"
 #include "OcctVectorBridge.h"
@@ -25,7 +25,7 @@
 namespace {
 
 // `curve` with its knots mapped linearly onto [t0, t1] (the shape stays).
-Handle(Geom_BSplineCurve) Reparametrized(const Handle(Geom_BSplineCurve)& curve, double t0, double t1) {
+Handle(Geom_BSplineCurve) Reparametrized(const Handle(Geom_BSplineCurve) & curve, double t0, double t1) {
     const double a = curve->FirstParameter();
     const double b = curve->LastParameter();
     if (a == t0 && b == t1) return curve;
@@ -46,7 +46,7 @@ Handle(Geom_BSplineCurve) Reparametrized(const Handle(Geom_BSplineCurve)& curve,
 }
 
 // A non-periodic B-spline of `curve` over exactly [t0, t1].
-Handle(Geom_BSplineCurve) AsBSpline(const Handle(Geom_Curve)& curve, double t0, double t1) {
+Handle(Geom_BSplineCurve) AsBSpline(const Handle(Geom_Curve) & curve, double t0, double t1) {
     Handle(Geom_BSplineCurve) bspline = Handle(Geom_BSplineCurve)::DownCast(curve);
     if (bspline.IsNull()) {
         Handle(Geom_BezierCurve) bezier = Handle(Geom_BezierCurve)::DownCast(curve);
@@ -78,7 +78,7 @@ Handle(Geom_BSplineCurve) AsBSpline(const Handle(Geom_Curve)& curve, double t0, 
 
 }  // namespace
 
-IwCurve* IwCurveFromOcct(IwContext& context, const Handle(Geom_Curve)& curve, double t0, double t1) {
+IwCurve* IwCurveFromOcct(IwContext& context, const Handle(Geom_Curve) & curve, double t0, double t1) {
     if (curve.IsNull() || !std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0)) return nullptr;
     try {
         Handle(Geom_Curve) basis = curve;
@@ -128,11 +128,11 @@ Handle(Geom_Curve) OcctCurveFromIw(const IwCurve& curve) {
                 const double length = (end - start).Length();
                 const double t0 = interval.GetMin();
                 const double t1 = interval.GetMax();
-                if (std::fabs((t1 - t0) - length) <= kit::kRelativeKnotTolerance * (length + std::fabs(t0) + std::fabs(t1))) {
+                if (std::fabs((t1 - t0) - length) <=
+                    kit::kRelativeKnotTolerance * (length + std::fabs(t0) + std::fabs(t1))) {
                     const IwVector3d dir = (end - start) / length;
                     const IwVector3d origin = start - dir * t0;
-                    Handle(Geom_Line) line =
-                        new Geom_Line(OcctPointFromIw(origin), OcctDirectionFromIw(dir));
+                    Handle(Geom_Line) line = new Geom_Line(OcctPointFromIw(origin), OcctDirectionFromIw(dir));
                     return new Geom_TrimmedCurve(line, t0, t1);
                 }
             }

@@ -78,7 +78,7 @@ TopoDS_Shape OcctLineage::CopyFollowing(const TopoDS_Shape& shape) {
     return copy.Shape();
 }
 
-void OcctLineage::Apply(const Handle(BRepTools_History)& history) {
+void OcctLineage::Apply(const Handle(BRepTools_History) & history) {
     if (history.IsNull()) return;
     Apply(
         [&](const TopoDS_Shape& shape) {

@@ -193,8 +193,8 @@ std::string ChildEnd(pid_t pid, bool killed, double timeLimitSeconds) {
 // Starts the reading child with its answer on `answerFd` (a descriptor that closes
 // on exec; `readFd`, the other end, is closed in a forked child); its pid, or -1
 // with `reason` set.
-pid_t StartChild(OcctFileFormat format, const std::string& path, double memoryBudgetBytes, int answerFd,
-                 int readFd, std::string& reason) {
+pid_t StartChild(OcctFileFormat format, const std::string& path, double memoryBudgetBytes, int answerFd, int readFd,
+                 std::string& reason) {
     if (ThreadCount() == 1) {
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -237,8 +237,8 @@ pid_t StartChild(OcctFileFormat format, const std::string& path, double memoryBu
 
 }  // namespace
 
-bool OcctReadInChild(OcctFileFormat format, const std::string& path, double timeLimitSeconds,
-                     double memoryBudgetBytes, TopoDS_Shape& shape, std::string& reason) {
+bool OcctReadInChild(OcctFileFormat format, const std::string& path, double timeLimitSeconds, double memoryBudgetBytes,
+                     TopoDS_Shape& shape, std::string& reason) {
     shape.Nullify();
     reason.clear();
     int fds[2];
@@ -246,8 +246,8 @@ bool OcctReadInChild(OcctFileFormat format, const std::string& path, double time
         reason = std::string("no pipe to a reading process: ") + std::strerror(errno);
         return false;
     }
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(static_cast<long long>(timeLimitSeconds * 1000.0));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(timeLimitSeconds * 1000.0));
     const pid_t pid = StartChild(format, path, memoryBudgetBytes, fds[1], fds[0], reason);
     ::close(fds[1]);
     if (pid < 0) {

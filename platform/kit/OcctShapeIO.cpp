@@ -171,9 +171,7 @@ std::string OcctWriteError(const std::string& path, const std::string& reason) {
 
 void OcctSilenceMessenger() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
-    });
+    std::call_once(once, [] { Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream)); });
 }
 
 std::mutex& OcctExchangeMutex() {

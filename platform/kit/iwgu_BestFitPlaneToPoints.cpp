@@ -5,11 +5,11 @@
 #include <GProp_PGProps.hxx>
 #include <GProp_PrincipalProps.hxx>
 #include <Standard_Failure.hxx>
-#include <gp_Lin.hxx>
-#include <gp_Pln.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <algorithm>
 #include <cmath>
+#include <gp_Lin.hxx>
+#include <gp_Pln.hxx>
 #include <new>
 
 #include "IwPointSet3d.h"
@@ -17,8 +17,7 @@
 #include "OcctVectorBridge.h"
 
 IwStatus iwgu_BestFitPlaneToPoints(const IwTA<IwVector3d>& points, double tolerance, IwPointSetType& type,
-                                   IwVector3d& point, IwVector3d& normal, double& maxDeviation,
-                                   double& rmsDeviation) {
+                                   IwVector3d& point, IwVector3d& normal, double& maxDeviation, double& rmsDeviation) {
     const ULONG n = points.GetSize();
     if (n == 0 || !std::isfinite(tolerance) || tolerance < 0.0) return IW_ERR_BAD_ARGUMENT;
     try {
@@ -67,9 +66,12 @@ IwStatus iwgu_BestFitPlaneToPoints(const IwTA<IwVector3d>& points, double tolera
         for (ULONG i = 0; i < n; ++i) {
             const IwVector3d r = points[i] - p;
             double distance = 0.0;
-            if (kind == IW_PST_POINT) distance = r.Length();
-            else if (kind == IW_PST_LINEAR) distance = (r - d * r.Dot(d)).Length();
-            else distance = std::fabs(r.Dot(d));
+            if (kind == IW_PST_POINT)
+                distance = r.Length();
+            else if (kind == IW_PST_LINEAR)
+                distance = (r - d * r.Dot(d)).Length();
+            else
+                distance = std::fabs(r.Dot(d));
             largest = std::max(largest, distance);
             squares += distance * distance;
         }

@@ -24,34 +24,34 @@ std::string LogSince(std::size_t offset);
 
 // Saves an environment variable and restores it (or its absence) when the guard ends.
 class ScopedEnvironmentVariable {
- public:
-  explicit ScopedEnvironmentVariable(std::string name);
-  ~ScopedEnvironmentVariable();
-  ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
-  ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
-  // Sets the variable to value, or removes it when value is null.
-  void Set(const char* value) const;
+  public:
+    explicit ScopedEnvironmentVariable(std::string name);
+    ~ScopedEnvironmentVariable();
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+    // Sets the variable to value, or removes it when value is null.
+    void Set(const char* value) const;
 
- private:
-  std::string name_;
-  std::optional<std::string> saved_;
+  private:
+    std::string name_;
+    std::optional<std::string> saved_;
 };
 
 // An indexed triangle mesh: consecutive x, y, z and index triples.
 struct TriangleMesh {
-  std::vector<double> xyz;
-  std::vector<int> indices;
+    std::vector<double> xyz;
+    std::vector<int> indices;
 
-  int PointCount() const { return static_cast<int>(xyz.size() / 3); }
-  int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
-  void AddTo(RevolvedSolidCalculatorInterface& calculator) const;
-  // Appends other with its indices shifted (one connected index space).
-  void Append(const TriangleMesh& other);
-  // Reverses every triangle (inward-wound).
-  void Flip();
-  // p -> rotation * p + offset, rotation given as the images of the unit axes.
-  void Transform(const std::array<Point<double, 3>, 3>& rotation, const Point<double, 3>& offset);
-  double SignedVolume() const;
+    int PointCount() const { return static_cast<int>(xyz.size() / 3); }
+    int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
+    void AddTo(RevolvedSolidCalculatorInterface& calculator) const;
+    // Appends other with its indices shifted (one connected index space).
+    void Append(const TriangleMesh& other);
+    // Reverses every triangle (inward-wound).
+    void Flip();
+    // p -> rotation * p + offset, rotation given as the images of the unit axes.
+    void Transform(const std::array<Point<double, 3>, 3>& rotation, const Point<double, 3>& offset);
+    double SignedVolume() const;
 };
 
 // A closed, outward-wound mesh of the closed profile polygon (axial z, radius r >= 0) revolved
@@ -64,8 +64,7 @@ TriangleMesh MakeCylinder(double z0, double z1, double r, int sectors);
 TriangleMesh MakeBox(const Point<double, 3>& low, const Point<double, 3>& high);
 
 // A calculator set up on the z axis through the origin with the given step and fit values.
-void SetUpZAxis(RevolvedSolidCalculatorInterface& calculator, double step, double tolerance,
-                double minStep);
+void SetUpZAxis(RevolvedSolidCalculatorInterface& calculator, double step, double tolerance, double minStep);
 
 // (minimal, maximal) squared distance at x over every piece whose closed interval contains x,
 // by a plain scan; (kNoPieceRadiusSquared, 0) when none does.

@@ -37,8 +37,8 @@ inline void SampleCurve(IwCurve* curve, double step, std::vector<Sample2>& out) 
             const size_t n = std::min(kMaxPoints, static_cast<size_t>(std::ceil(radius * std::fabs(sweep) / step)) + 1);
             for (size_t i = 0; i <= n; ++i) {
                 const double a = a0 * kPiHere / 180.0 + sweep * static_cast<double>(i) / static_cast<double>(n);
-                const IwVector3d p =
-                    frame.GetOrigin() + frame.GetXAxis() * (radius * std::cos(a)) + frame.GetYAxis() * (radius * std::sin(a));
+                const IwVector3d p = frame.GetOrigin() + frame.GetXAxis() * (radius * std::cos(a)) +
+                                     frame.GetYAxis() * (radius * std::sin(a));
                 out.push_back({p.x(), p.y()});
             }
             return;
@@ -104,7 +104,7 @@ inline SampledChain SampleChain(const IwTA<IwCurve*>& chain, double step) {
 
 // Distances from points to the polylines of a sampled chain.
 class PolylineDistance {
-public:
+  public:
     PolylineDistance(const SampledChain& chain, double cell) : m_chain(chain), m_cell(cell) {
         for (size_t c = 0; c + 1 < chain.curveStart.size(); ++c) {
             for (size_t i = chain.curveStart[c]; i + 1 < chain.curveStart[c + 1]; ++i) {
@@ -143,7 +143,7 @@ public:
         return best;
     }
 
-private:
+  private:
     static constexpr size_t kPointFlag = size_t(1) << 62;
 
     int64_t Cell(double v) const { return static_cast<int64_t>(std::floor(v / m_cell)); }
@@ -188,9 +188,12 @@ inline Deviation ChainDeviation(const IwTA<IwCurve*>& input, const IwTA<IwCurve*
     Deviation deviation;
     const PolylineDistance toInput(in, tolerance);
     const PolylineDistance toOutput(out, tolerance);
-    for (const Sample2& p : out.points) deviation.outputFromInput = std::max(deviation.outputFromInput, toInput.Distance(p.x, p.y));
-    for (const Sample2& p : in.points) deviation.inputFromOutput = std::max(deviation.inputFromOutput, toOutput.Distance(p.x, p.y));
-    if (in.points.empty() != out.points.empty()) deviation.outputFromInput = deviation.inputFromOutput = std::numeric_limits<double>::infinity();
+    for (const Sample2& p : out.points)
+        deviation.outputFromInput = std::max(deviation.outputFromInput, toInput.Distance(p.x, p.y));
+    for (const Sample2& p : in.points)
+        deviation.inputFromOutput = std::max(deviation.inputFromOutput, toOutput.Distance(p.x, p.y));
+    if (in.points.empty() != out.points.empty())
+        deviation.outputFromInput = deviation.inputFromOutput = std::numeric_limits<double>::infinity();
     return deviation;
 }
 

@@ -16,16 +16,13 @@ using namespace tracertest;
 using namespace Orvant::tracer;
 
 class ChooseNextCurveTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        for (IwCurve* c : curves)
-            delete c;
+  protected:
+    void TearDown() override {
+        for (IwCurve* c : curves) delete c;
         EXPECT_EQ(context.GetLiveObjectCount(), 0u);
         EXPECT_EQ(Orvant::Utilities::m_globalContext.GetLiveObjectCount(), globalBefore) << "planes left alive";
     }
-    IwCurve* Keep(IwCurve* c)
-    {
+    IwCurve* Keep(IwCurve* c) {
         curves.push_back(c);
         return c;
     }
@@ -34,16 +31,15 @@ protected:
     size_t globalBefore = Orvant::Utilities::m_globalContext.GetLiveObjectCount();
 };
 
-IwVector3d Times(const Matrix3& m, const IwVector3d& v)
-{
+IwVector3d Times(const Matrix3& m, const IwVector3d& v) {
     return IwVector3d(m[0][0] * v.x() + m[0][1] * v.y() + m[0][2] * v.z(),
                       m[1][0] * v.x() + m[1][1] * v.y() + m[1][2] * v.z(),
                       m[2][0] * v.x() + m[2][1] * v.y() + m[2][2] * v.z());
 }
 
-TEST_F(ChooseNextCurveTest, AxisAngleMatrixTurnsCounterClockwise)
-{
-    EXPECT_LT(Times(AxisAngleMatrix(IwVector3d(0, 0, 1), kPi / 2), IwVector3d(1, 0, 0)).DistanceBetween(P(0, 1)), 1e-15);
+TEST_F(ChooseNextCurveTest, AxisAngleMatrixTurnsCounterClockwise) {
+    EXPECT_LT(Times(AxisAngleMatrix(IwVector3d(0, 0, 1), kPi / 2), IwVector3d(1, 0, 0)).DistanceBetween(P(0, 1)),
+              1e-15);
     IwVector3d axis(1, -2, 3);
     axis.Unitize();
     for (double angle : {0.3, -1.2, 2.9}) {
@@ -54,8 +50,7 @@ TEST_F(ChooseNextCurveTest, AxisAngleMatrixTurnsCounterClockwise)
     }
 }
 
-TEST_F(ChooseNextCurveTest, EndTangentPointsOutOfThePieceAndSignsTheBend)
-{
+TEST_F(ChooseNextCurveTest, EndTangentPointsOutOfThePieceAndSignsTheBend) {
     IwCurve* line = Keep(Line(context, P(0, 0), P(3, 0)));
     EndTangent atStart = EvaluateEndTangent(line, 0.0, true, 1e-4);
     EXPECT_DOUBLE_EQ(atStart.param, 1e-4);
@@ -82,8 +77,7 @@ TEST_F(ChooseNextCurveTest, EndTangentPointsOutOfThePieceAndSignsTheBend)
     EXPECT_EQ(none.tangent, IwVector3d(0, 0, 0));
 }
 
-TEST_F(ChooseNextCurveTest, TakesTheOutermostContinuation)
-{
+TEST_F(ChooseNextCurveTest, TakesTheOutermostContinuation) {
     // The walk arrives at the origin along +X; four pieces leave it.
     IwCurve* incoming = Keep(Line(context, P(-1, 0), P(0, 0)));
     IwCurve* ahead = Keep(Line(context, P(0, 0), P(1, 0)));
@@ -119,8 +113,7 @@ TEST_F(ChooseNextCurveTest, TakesTheOutermostContinuation)
     EXPECT_EQ(ChooseNextCurve({incoming, 1.0}, true, {}).curve, nullptr);
 }
 
-TEST_F(ChooseNextCurveTest, SameDirectionGoesToTheOneBendingOutwards)
-{
+TEST_F(ChooseNextCurveTest, SameDirectionGoesToTheOneBendingOutwards) {
     const EndTangent incoming{0.0, 0.0, P(1, 0), P(0, 0)};
     // Three candidates leaving along +X (their outward tangents point back along -X).
     const std::vector<EndTangent> records = {

@@ -20,7 +20,7 @@ using namespace curvetest;
 namespace {
 
 class CircularArcsApproximatorTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { EXPECT_EQ(context.GetLiveObjectCount(), 0u) << "kit objects leaked"; }
 
     // Runs the approximator as the line-and-arc handler does (epsilon a tenth of the
@@ -102,7 +102,8 @@ TEST_F(CircularArcsApproximatorTest, ChainsBecomeLinesAndArcsWithinTolerance) {
          true, 0.01, 4, 0},
         // Merged again in later passes, its primitives would stray up to 1.8
         // tolerances from the curve if each pass were only held to the one before.
-        {"cubic S-curve", [](IwContext& c, CurveArray& in) {
+        {"cubic S-curve",
+         [](IwContext& c, CurveArray& in) {
              in.Add(BSpline(c, 3, {P(0, 0), P(10, 0), P(0, 10), P(10, 10)}, {0, 0, 0, 0, 1, 1, 1, 1}));
          },
          false, 0.01, -1, -1},
@@ -261,11 +262,11 @@ TEST_F(CircularArcsApproximatorTest, ValidatorBoundsTheArcs) {
                 auto* arc = dynamic_cast<IwCircle*>(output[i]);
                 if (arc == nullptr) continue;
                 if (row.minRadius > 0) {
-            EXPECT_GE(arc->GetRadius(), row.minRadius);
-        }
+                    EXPECT_GE(arc->GetRadius(), row.minRadius);
+                }
                 if (row.maxRadius > 0) {
-            EXPECT_LE(arc->GetRadius(), row.maxRadius);
-        }
+                    EXPECT_LE(arc->GetRadius(), row.maxRadius);
+                }
             }
         }
     }
@@ -342,8 +343,8 @@ TEST_F(CircularArcsApproximatorTest, CurvesOffThePlaneAreRefusedBeforeAnyWork) {
         double z;
         long status;
     };
-    const std::vector<Row> rows = {{2 * epsilon, kStatusNotInXYPlane}, {-2 * epsilon, kStatusNotInXYPlane},
-                                   {epsilon, kStatusSuccess}};
+    const std::vector<Row> rows = {
+        {2 * epsilon, kStatusNotInXYPlane}, {-2 * epsilon, kStatusNotInXYPlane}, {epsilon, kStatusSuccess}};
     for (const Row& row : rows) {
         CurveArray input, output;
         input.Add(Line(context, P(0, 0), P(5, 0)));
@@ -429,7 +430,12 @@ TEST_F(CircularArcsApproximatorTest, CurvesOfNoLengthAreLeftOut) {
     const std::vector<Row> rows = {
         {"alone", [&](IwContext& c, CurveArray& in) { in.Add(point(c)); }, false, 0, 0},
         {"alone, closed", [&](IwContext& c, CurveArray& in) { in.Add(point(c)); }, true, 0, 0},
-        {"two of them", [&](IwContext& c, CurveArray& in) { in.Add(point(c)); in.Add(point(c)); }, false, 0, 0},
+        {"two of them",
+         [&](IwContext& c, CurveArray& in) {
+             in.Add(point(c));
+             in.Add(point(c));
+         },
+         false, 0, 0},
         {"between a line and an arc",
          [&](IwContext& c, CurveArray& in) {
              in.Add(Line(c, P(-4, 1), P(1, 1)));

@@ -50,10 +50,10 @@ inline void ExpectWithinTolerance(const IwTA<IwCurve*>& input, const IwTA<IwCurv
                                   const std::string& label) {
     const Deviation d = ChainDeviation(input, output, tolerance);
     const double allowed = tolerance * (1.0 + 1e-9);
-    EXPECT_LE(d.outputFromInput, allowed) << label << ": output point off the input by "
-                                          << d.outputFromInput / tolerance << " tolerances";
-    EXPECT_LE(d.inputFromOutput, allowed) << label << ": input point off the output by "
-                                          << d.inputFromOutput / tolerance << " tolerances";
+    EXPECT_LE(d.outputFromInput, allowed)
+        << label << ": output point off the input by " << d.outputFromInput / tolerance << " tolerances";
+    EXPECT_LE(d.inputFromOutput, allowed)
+        << label << ": input point off the output by " << d.inputFromOutput / tolerance << " tolerances";
 }
 
 }  // namespace curvetest

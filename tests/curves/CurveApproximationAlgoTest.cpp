@@ -28,17 +28,17 @@ namespace {
 
 // The base with its members for the derived classes made reachable.
 class ExposedAlgo : public CurveApproximationAlgo {
-public:
-    using CurveApproximationAlgo::CurveApproximationAlgo;
+  public:
     using CurveApproximationAlgo::AppendLine;
     using CurveApproximationAlgo::CopyCurve;
     using CurveApproximationAlgo::CopyWithInsertedKnots;
-    using CurveApproximationAlgo::CurvesWithinTolerance;
+    using CurveApproximationAlgo::CurveApproximationAlgo;
     using CurveApproximationAlgo::CurveInXYPlane;
+    using CurveApproximationAlgo::CurvesWithinTolerance;
+    using CurveApproximationAlgo::DropPointWithinTolerance;
     using CurveApproximationAlgo::IsAcceptableReplacement;
     using CurveApproximationAlgo::MakeArc;
     using CurveApproximationAlgo::MakeLine;
-    using CurveApproximationAlgo::DropPointWithinTolerance;
     using CurveApproximationAlgo::PointNearCurve;
     using CurveApproximationAlgo::SplitAllAtPropertyPoints;
     using CurveApproximationAlgo::SplitAtPropertyPoints;
@@ -46,7 +46,7 @@ public:
 };
 
 class CurveApproximationAlgoTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { EXPECT_EQ(context.GetLiveObjectCount(), 0u) << "kit objects leaked"; }
     IwContext context;
 };
@@ -82,8 +82,8 @@ TEST_F(CurveApproximationAlgoTest, CurveInXYPlaneAllowsEpsilonAndNoMoreAnywhereO
         double z;
         bool inPlane;
     };
-    const std::vector<Row> rows = {{0.0, true}, {epsilon, true}, {-epsilon, true}, {1.5 * epsilon, false},
-                                   {-2.0 * epsilon, false}};
+    const std::vector<Row> rows = {
+        {0.0, true}, {epsilon, true}, {-epsilon, true}, {1.5 * epsilon, false}, {-2.0 * epsilon, false}};
     ExposedAlgo algo(context, 0.01);
     algo.SetEpsilon(epsilon);
     for (const Row& row : rows) {
@@ -119,9 +119,9 @@ TEST_F(CurveApproximationAlgoTest, DeviationTestIsTwoSidedAndSampled) {
     ExposedAlgo algo(context, tol);
     CurveArray curves;
     curves.Add(Line(context, P(0, 0), P(10, 0)));
-    curves.Add(Line(context, P(0, 0.9 * tol), P(10, 0.9 * tol)));   // within the tolerance
-    curves.Add(Line(context, P(0, 1.1 * tol), P(10, 1.1 * tol)));   // just outside
-    curves.Add(Line(context, P(0, 0), P(5, 0)));                    // half of the first
+    curves.Add(Line(context, P(0, 0.9 * tol), P(10, 0.9 * tol)));  // within the tolerance
+    curves.Add(Line(context, P(0, 1.1 * tol), P(10, 1.1 * tol)));  // just outside
+    curves.Add(Line(context, P(0, 0), P(5, 0)));                   // half of the first
     IwCurve* base = curves[0];
     IwCurve* near = curves[1];
     IwCurve* far = curves[2];
@@ -185,8 +185,8 @@ TEST_F(CurveApproximationAlgoTest, MakersAnswerNullForDegenerateInput) {
         bool arc;
     };
     // Sweeps within about 0.1146 degrees of a multiple of 360 make no arc.
-    const std::vector<Row> rows = {{0, 360, false},  {0, 0, false},     {0, 0.1, false}, {0, 0.2, true},
-                                   {30, 390, false}, {10, 369.9, false}, {0, 90, true},  {-45, 200, true},
+    const std::vector<Row> rows = {{0, 360, false},  {0, 0, false},      {0, 0.1, false}, {0, 0.2, true},
+                                   {30, 390, false}, {10, 369.9, false}, {0, 90, true},   {-45, 200, true},
                                    {0, 359.8, true}, {0, 359.9, false}};
     for (const Row& row : rows) {
         IwCircle* arc = algo.MakeArc(IwAxis2Placement(P(1, 2), P(1, 0), P(0, 1)), 3.0, row.start, row.end);
@@ -269,8 +269,10 @@ TEST_F(CurveApproximationAlgoTest, CircleThroughThreePoints) {
         IwVector3d p1, p2, p3;
     };
     // Any three points: the described arc starts at p1, passes p2 and ends at p3.
-    const std::vector<Row> rows = {{P(3, 1), P(5, 4), P(2, 6)},     {P(2, 6), P(5, 4), P(3, 1)},
-                                   {P(10, 0), P(0, 10), P(0, -10)}, {P(0, 0), P(1, 0.01), P(2, 0)},
+    const std::vector<Row> rows = {{P(3, 1), P(5, 4), P(2, 6)},
+                                   {P(2, 6), P(5, 4), P(3, 1)},
+                                   {P(10, 0), P(0, 10), P(0, -10)},
+                                   {P(0, 0), P(1, 0.01), P(2, 0)},
                                    {P(5, 5), P(-3, 1), P(5, 4.9)}};
     for (const Row& row : rows) {
         ASSERT_EQ(FitArcThroughPoints(row.p1, row.p2, row.p3, centre, xAxis, yAxis, angles, radius, 3, 0),
@@ -305,8 +307,10 @@ TEST_F(CurveApproximationAlgoTest, CircleThroughThreePoints) {
     EXPECT_EQ(radius, -7);
 
     // Collinear and coinciding points: the linear solver's status, nothing set.
-    const std::vector<Row> singular = {{P(0, 0), P(1, 1), P(2, 2)}, {P(0, 0), P(3, 0), P(1, 0)},
-                                       {P(1, 1), P(1, 1), P(4, 2)}, {P(2, 2), P(5, 1), P(2, 2)}};
+    const std::vector<Row> singular = {{P(0, 0), P(1, 1), P(2, 2)},
+                                       {P(0, 0), P(3, 0), P(1, 0)},
+                                       {P(1, 1), P(1, 1), P(4, 2)},
+                                       {P(2, 2), P(5, 1), P(2, 2)}};
     for (const Row& row : singular) {
         EXPECT_EQ(FitArcThroughPoints(row.p1, row.p2, row.p3, centre, xAxis, yAxis, angles, radius, 3, 0),
                   IW_ERR_SINGULAR);
@@ -320,8 +324,8 @@ TEST_F(CurveApproximationAlgoTest, LineIntersectionInTheXYPlane) {
         bool found;
     };
     // sin 5 deg = 0.087 is below the limit 0.1, sin 6 deg = 0.105 above it.
-    const std::vector<Row> rows = {{5.0, false}, {-5.0, false}, {6.0, true}, {-6.0, true}, {90.0, true},
-                                   {180.0, false}, {174.0, true}, {0.0, false}};
+    const std::vector<Row> rows = {{5.0, false}, {-5.0, false},  {6.0, true},   {-6.0, true},
+                                   {90.0, true}, {180.0, false}, {174.0, true}, {0.0, false}};
     for (const Row& row : rows) {
         const double a = row.degrees * kPi / 180.0;
         const IwVector3d q1 = P(2, 0);
@@ -453,7 +457,7 @@ TEST_F(CurveApproximationAlgoTest, ExactDistancesAgreeWithTheKitsNearestPoint) {
     curves.Add(Arc(context, P(1, -1), 2.5, 30.0, 250.0));
     curves.Add(Arc(context, P(1, -1), 2.5, 200.0, -60.0));  // clockwise, across 180 degrees
     curves.Add(Arc(context, P(0, 0), 1.0, -170.0, 170.0));
-    const std::vector<IwVector3d> points = {P(0, 0),    P(1, -1),  P(5, 5),     P(-3, -4),  P(1, 1.5, 0.3),
+    const std::vector<IwVector3d> points = {P(0, 0),    P(1, -1),  P(5, 5),      P(-3, -4),  P(1, 1.5, 0.3),
                                             P(3.5, -1), P(-2, -2), P(0.9, -1.2), P(-1.5, 0), P(-1.5, 0.05)};
     for (ULONG c = 0; c < curves.Size(); ++c) {
         for (const IwVector3d& p : points) {

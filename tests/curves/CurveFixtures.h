@@ -2,11 +2,11 @@
 // Fixtures of the curve approximation tests and benchmark: an owner of kit curve
 // arrays and makers of kit lines, arcs and B-splines (some through Open CASCADE) in
 // the XY plane.
-#include <Geom_BSplineCurve.hxx>
 #include <GeomAPI_Interpolate.hxx>
-#include <TColgp_HArray1OfPnt.hxx>
-#include <TColStd_Array1OfReal.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
 
 #include <cmath>
 #include <functional>

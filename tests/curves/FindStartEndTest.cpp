@@ -19,23 +19,18 @@ using namespace tracertest;
 using namespace Orvant::tracer;
 
 class FindStartEndTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        for (IwCurve* c : curves)
-            delete c;
+  protected:
+    void TearDown() override {
+        for (IwCurve* c : curves) delete c;
         EXPECT_EQ(context.GetLiveObjectCount(), 0u);
         EXPECT_EQ(Orvant::Utilities::m_globalContext.GetLiveObjectCount(), globalBefore) << "probes left alive";
     }
-    IwCurve* Keep(IwCurve* c)
-    {
+    IwCurve* Keep(IwCurve* c) {
         curves.push_back(c);
         return c;
     }
-    void KeepAll(const std::vector<IwCurve*>& list)
-    {
-        for (IwCurve* c : list)
-            Keep(c);
+    void KeepAll(const std::vector<IwCurve*>& list) {
+        for (IwCurve* c : list) Keep(c);
     }
     IwContext context;
     std::vector<IwCurve*> curves;
@@ -43,8 +38,7 @@ protected:
 };
 
 // Whether `inside` lies to the right of the curve's parametric direction at t.
-bool OnTheRight(const IwCurve* curve, double t, const IwVector3d& inside)
-{
+bool OnTheRight(const IwCurve* curve, double t, const IwVector3d& inside) {
     IwVector3d r[2];
     EXPECT_EQ(curve->Evaluate(t, 1, false, r), IW_SUCCESS);
     return r[1].Cross(inside - r[0]).z() < 0.0;
@@ -53,8 +47,7 @@ bool OnTheRight(const IwCurve* curve, double t, const IwVector3d& inside)
 // A start is sound when it lies at an end of its piece and its orientation puts the
 // figure's inside (`inside`, a point of the figure near that piece) on the correct
 // side.
-void ExpectSoundStart(const ContourEnd& start, const IwVector3d& inside, const std::string& what)
-{
+void ExpectSoundStart(const ContourEnd& start, const IwVector3d& inside, const std::string& what) {
     ASSERT_NE(start.curve, nullptr) << what;
     const IwExtent1d interval = start.curve->GetNaturalInterval();
     EXPECT_TRUE(start.param == interval.GetMin() || start.param == interval.GetMax()) << what;
@@ -64,16 +57,14 @@ void ExpectSoundStart(const ContourEnd& start, const IwVector3d& inside, const s
     EXPECT_EQ(start.regionOnRight, OnTheRight(start.curve, interval.GetMid(), inside)) << what;
 }
 
-ProbeHit Hit(double lineParam, int tag)
-{
+ProbeHit Hit(double lineParam, int tag) {
     ProbeHit hit;
     hit.lineParam = lineParam;
     hit.curveParam = tag;
     return hit;
 }
 
-TEST_F(FindStartEndTest, PickExtremeHitRefusesNearRunnersUp)
-{
+TEST_F(FindStartEndTest, PickExtremeHitRefusesNearRunnersUp) {
     struct Row {
         std::string name;
         std::vector<ProbeHit> hits;
@@ -95,8 +86,7 @@ TEST_F(FindStartEndTest, PickExtremeHitRefusesNearRunnersUp)
     };
     IwCurve* marker = Keep(Line(context, P(0, 0), P(1, 0)));
     for (Row row : rows) {
-        for (ProbeHit& h : row.hits)
-            h.curve = marker;
+        for (ProbeHit& h : row.hits) h.curve = marker;
         const ProbeHit picked = PickExtremeHit(row.hits, row.pickMin, row.tolerance);
         if (row.expectedTag < 0) {
             EXPECT_EQ(picked.curve, nullptr) << row.name;
@@ -107,8 +97,7 @@ TEST_F(FindStartEndTest, PickExtremeHitRefusesNearRunnersUp)
     }
 }
 
-TEST_F(FindStartEndTest, BoxesAndEndsOfACurveSet)
-{
+TEST_F(FindStartEndTest, BoxesAndEndsOfACurveSet) {
     EXPECT_EQ(MinCorner({}), IwVector3d(1.7976931348623157e308, 1.7976931348623157e308, 1.7976931348623157e308));
     EXPECT_EQ(MaxCorner({}), IwVector3d(-1.7976931348623157e308, -1.7976931348623157e308, -1.7976931348623157e308));
     EXPECT_EQ(MinCorner({P(1, 5), IwVector3d(3, -2, 4)}), IwVector3d(1, -2, 0));
@@ -139,16 +128,13 @@ TEST_F(FindStartEndTest, BoxesAndEndsOfACurveSet)
     EXPECT_EQ(MakeHorizontalProbe(1.0, 2.0, 2.0), nullptr);
 }
 
-TEST_F(FindStartEndTest, EveryModeFindsASoundStartOnASquare)
-{
+TEST_F(FindStartEndTest, EveryModeFindsASoundStartOnASquare) {
     // The square in both orientations of its sides.
     for (bool reversed : {false, true}) {
-        for (IwCurve* c : curves)
-            delete c;
+        for (IwCurve* c : curves) delete c;
         curves.clear();
         std::vector<IwVector3d> corners = Rectangle(0, 0, 2, 2);
-        if (reversed)
-            corners = {corners[0], corners[3], corners[2], corners[1]};
+        if (reversed) corners = {corners[0], corners[3], corners[2], corners[1]};
         KeepAll(Polygon(context, corners));
         const std::string what = reversed ? "clockwise" : "counter-clockwise";
         for (int mode : {kStartLowestEnd, kStartMedianProbe, kStartUpwardSweep}) {
@@ -170,8 +156,7 @@ TEST_F(FindStartEndTest, EveryModeFindsASoundStartOnASquare)
     EXPECT_EQ(FindStartEnd({nullptr}, kStartLowestEnd, 1e-4).curve, nullptr);
 }
 
-TEST_F(FindStartEndTest, SweepOnCurvesAndDegenerateFigures)
-{
+TEST_F(FindStartEndTest, SweepOnCurvesAndDegenerateFigures) {
     // A circle counter-clockwise runs along +X at its lowest point: the first probe
     // touches it there and takes it with the figure on its left. Clockwise it runs
     // back along the probe there: a later probe takes it.
@@ -198,8 +183,7 @@ TEST_F(FindStartEndTest, SweepOnCurvesAndDegenerateFigures)
     EXPECT_EQ(FindStartEnd({upright}, kStartUpwardSweep, 1e-4).curve, nullptr);
 }
 
-TEST_F(FindStartEndTest, ProbesRefuseJunctionsAndBackRunners)
-{
+TEST_F(FindStartEndTest, ProbesRefuseJunctionsAndBackRunners) {
     // A wedge whose lowest corner (0, 0) joins two sides.
     KeepAll({Line(context, P(0, 0), P(-1, 2)), Line(context, P(0, 0), P(1, 2)), Line(context, P(-1, 2), P(1, 2))});
     IwLine* throughCorner = MakeHorizontalProbe(0.0, -3.0, 3.0);
@@ -238,8 +222,7 @@ TEST_F(FindStartEndTest, ProbesRefuseJunctionsAndBackRunners)
     delete level;
 }
 
-TEST_F(FindStartEndTest, HullSideTellsTheSideOfTheFigure)
-{
+TEST_F(FindStartEndTest, HullSideTellsTheSideOfTheFigure) {
     KeepAll(Polygon(context, Rectangle(0, 0, 2, 1)));
     IwCurve* reversedBottom = Keep(Line(context, P(2, 0), P(0, 0)));
     EXPECT_FALSE(HullSideFlag(curves[0], curves)) << "the figure lies left of the counter-clockwise bottom";

@@ -9,7 +9,7 @@ namespace curvetest {
 // A curve of the kit's interface that is no kit B-spline: it answers every query
 // through a line it holds, but its run-time type is only IwCurve.
 class ForeignCurve : public IwCurve {
-public:
+  public:
     // `approximationStatus`: what ApproximateCurve answers (success: the line's image).
     ForeignCurve(IwContext& context, const IwVector3d& a, const IwVector3d& b,
                  IwStatus approximationStatus = IW_SUCCESS)
@@ -34,7 +34,9 @@ public:
         return m_line->GetKnots(k, m, i);
     }
     using IwCurve::IsLine;
-    bool IsLine(ULONG n, double tol, IwVector3d& s, IwVector3d& e) const override { return m_line->IsLine(n, tol, s, e); }
+    bool IsLine(ULONG n, double tol, IwVector3d& s, IwVector3d& e) const override {
+        return m_line->IsLine(n, tol, s, e);
+    }
     bool IsArc(ULONG, double, IwAxis2Placement&, double&, double&, double&) const override { return false; }
     IwStatus IsOnPlane(const IwVector3d& p, const IwVector3d& n, double tol, bool& on, double& d,
                        const IwExtent1d* i) const override {
@@ -68,7 +70,7 @@ public:
         return m_line->ApproximateCurve(c, p, tol, e, r);
     }
 
-private:
+  private:
     IwCurve* m_line;
     IwStatus m_approximationStatus;
 };

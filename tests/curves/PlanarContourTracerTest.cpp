@@ -22,17 +22,14 @@ using Orvant::PlanarContourTracer;
 
 constexpr double kJoinTolerance = 1e-4;
 
-void Ends(const IwCurve& curve, IwVector3d& start, IwVector3d& end)
-{
+void Ends(const IwCurve& curve, IwVector3d& start, IwVector3d& end) {
     ASSERT_EQ(curve.GetEnds(start, end), IW_SUCCESS);
 }
 
 // True when the chain, walked from one of the ends of its first piece, goes from
 // piece to piece through shared ends and comes back to where it began.
-bool IsClosedChain(const std::vector<IwCurve*>& chain)
-{
-    if (chain.empty())
-        return false;
+bool IsClosedChain(const std::vector<IwCurve*>& chain) {
+    if (chain.empty()) return false;
     IwVector3d s0, e0;
     Ends(*chain.front(), s0, e0);
     for (const IwVector3d& begin : {s0, e0}) {
@@ -50,14 +47,12 @@ bool IsClosedChain(const std::vector<IwCurve*>& chain)
                 break;
             }
         }
-        if (joined && at.DistanceBetween(begin) <= kJoinTolerance)
-            return true;
+        if (joined && at.DistanceBetween(begin) <= kJoinTolerance) return true;
     }
     return false;
 }
 
-double ChainLength(const std::vector<IwCurve*>& chain)
-{
+double ChainLength(const std::vector<IwCurve*>& chain) {
     double total = 0.0;
     for (const IwCurve* piece : chain) {
         double length = 0.0;
@@ -70,8 +65,7 @@ double ChainLength(const std::vector<IwCurve*>& chain)
 // Samples of the chain that do not lie on the boundary of the figure's region:
 // just off the piece, one side must be inside and the other outside. Samples near
 // the ends of a piece (corners) are not judged.
-int OffBoundarySamples(const std::vector<IwCurve*>& chain, const Figure& figure, std::string& first)
-{
+int OffBoundarySamples(const std::vector<IwCurve*>& chain, const Figure& figure, std::string& first) {
     constexpr double offset = 1e-3;
     int off = 0;
     for (const IwCurve* piece : chain) {
@@ -82,33 +76,27 @@ int OffBoundarySamples(const std::vector<IwCurve*>& chain, const Figure& figure,
             ASSERT_EQ(piece->Evaluate(t, 1, false, r), IW_SUCCESS), off;
             IwVector3d s, e;
             Ends(*piece, s, e);
-            if (r[0].DistanceBetween(s) < 10 * offset || r[0].DistanceBetween(e) < 10 * offset)
-                continue;
+            if (r[0].DistanceBetween(s) < 10 * offset || r[0].DistanceBetween(e) < 10 * offset) continue;
             IwVector3d n(-r[1].y(), r[1].x(), 0.0);
             n.Unitize();
             const IwVector3d a = r[0] + n * offset;
             const IwVector3d b = r[0] - n * offset;
             if (figure.inside(a.x(), a.y()) == figure.inside(b.x(), b.y())) {
-                if (off++ == 0)
-                    first = "(" + std::to_string(r[0].x()) + ", " + std::to_string(r[0].y()) + ")";
+                if (off++ == 0) first = "(" + std::to_string(r[0].x()) + ", " + std::to_string(r[0].y()) + ")";
             }
         }
     }
     return off;
 }
 
-void DeletePieces(const PlanarContourTracer& tracer)
-{
-    for (IwCurve* piece : tracer.GetCurves())
-        delete piece;
+void DeletePieces(const PlanarContourTracer& tracer) {
+    for (IwCurve* piece : tracer.GetCurves()) delete piece;
 }
 
 class PlanarContourTracerTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        for (IwCurve* c : inputs)
-            delete c;
+  protected:
+    void TearDown() override {
+        for (IwCurve* c : inputs) delete c;
         inputs.clear();
         EXPECT_EQ(context.GetLiveObjectCount(), 0u);
     }
@@ -116,13 +104,11 @@ protected:
     std::vector<IwCurve*> inputs;
 };
 
-TEST_F(PlanarContourTracerTest, TracesTheOuterBoundaryOfEveryFigure)
-{
+TEST_F(PlanarContourTracerTest, TracesTheOuterBoundaryOfEveryFigure) {
     IwContext& global = Orvant::Utilities::m_globalContext;
     for (const FigureMaker& make : AllFigures()) {
         for (bool rotate : {false, true}) {
-            for (IwCurve* c : inputs)
-                delete c;
+            for (IwCurve* c : inputs) delete c;
             const Figure figure = make(context);
             inputs = figure.curves;
             const std::string what = figure.name + (rotate ? " (turned)" : "");
@@ -154,8 +140,7 @@ TEST_F(PlanarContourTracerTest, TracesTheOuterBoundaryOfEveryFigure)
                 IwTA<IwCurve*> array = tracer.TraceContourArray();
                 ASSERT_EQ(array.GetSize(), chain.size()) << what;
                 EXPECT_FALSE(array.IsStorageLent());
-                for (ULONG i = 0; i < array.GetSize(); ++i)
-                    EXPECT_EQ(array[i], chain[i]) << what;
+                for (ULONG i = 0; i < array.GetSize(); ++i) EXPECT_EQ(array[i], chain[i]) << what;
             }
             // The traces left nothing of their own alive: probes, approach segments
             // and planes are gone.
@@ -166,11 +151,9 @@ TEST_F(PlanarContourTracerTest, TracesTheOuterBoundaryOfEveryFigure)
     }
 }
 
-TEST_F(PlanarContourTracerTest, InputOrderAndDirectionDoNotChangeTheOutline)
-{
+TEST_F(PlanarContourTracerTest, InputOrderAndDirectionDoNotChangeTheOutline) {
     for (const FigureMaker& make : AllFigures()) {
-        for (IwCurve* c : inputs)
-            delete c;
+        for (IwCurve* c : inputs) delete c;
         const Figure figure = make(context);
         inputs = figure.curves;
         // Reversed list, every curve reversed in place.
@@ -193,12 +176,10 @@ TEST_F(PlanarContourTracerTest, InputOrderAndDirectionDoNotChangeTheOutline)
 
 namespace {
 
-TEST_F(PlanarContourTracerTest, TurnedTraceTurnsOnlyItsChainBack)
-{
+TEST_F(PlanarContourTracerTest, TurnedTraceTurnsOnlyItsChainBack) {
     // A square with an island: the island's pieces are no part of the chain.
     inputs = Polygon(context, Rectangle(0, 0, 3, 3));
-    for (IwCurve* side : Polygon(context, Rectangle(1, 1, 2, 2)))
-        inputs.push_back(side);
+    for (IwCurve* side : Polygon(context, Rectangle(1, 1, 2, 2))) inputs.push_back(side);
     PlanarContourTracer tracer(inputs, true);
     const std::vector<IwCurve*>& pieces = tracer.GetCurves();
     ASSERT_EQ(pieces.size(), 8u);
@@ -222,8 +203,7 @@ TEST_F(PlanarContourTracerTest, TurnedTraceTurnsOnlyItsChainBack)
     DeletePieces(tracer);
 }
 
-TEST_F(PlanarContourTracerTest, FiguresWithoutAStartOrWithoutAClosedOutline)
-{
+TEST_F(PlanarContourTracerTest, FiguresWithoutAStartOrWithoutAClosedOutline) {
     IwContext& global = Orvant::Utilities::m_globalContext;
     const size_t before = global.GetLiveObjectCount();
     {
@@ -249,18 +229,18 @@ TEST_F(PlanarContourTracerTest, FiguresWithoutAStartOrWithoutAClosedOutline)
         {"upright line", {Line(context, P(0, 0), P(0, 3))}, 0, false},
         // An open U: the walk bridges from the free end of one side to the nearest
         // piece and ends open when no piece is left.
-        {"open U", {Line(context, P(0, 1), P(0, 0)), Line(context, P(0, 0), P(2, 0)), Line(context, P(2, 0), P(2, 1))},
-         3, false},
+        {"open U",
+         {Line(context, P(0, 1), P(0, 0)), Line(context, P(0, 0), P(2, 0)), Line(context, P(2, 0), P(2, 1))},
+         3,
+         false},
         // One closed piece; two pieces closing on each other.
         {"one closed piece", {Arc(context, P(0, 0), 1.0, 45, 405)}, 1, true},
         {"two arcs", {Arc(context, P(0, 0), 1.0, 0, 180), Arc(context, P(0, 0), 1.0, 180, 360)}, 2, true},
     };
     for (Row& row : rows) {
-        for (IwCurve* c : row.curves)
-            inputs.push_back(c);
+        for (IwCurve* c : row.curves) inputs.push_back(c);
         IwTA<IwCurve*> array;
-        for (IwCurve* c : row.curves)
-            array.Add(c);
+        for (IwCurve* c : row.curves) array.Add(c);
         PlanarContourTracer tracer(array, false);
         const std::vector<IwCurve*> chain = tracer.TraceContour();
         EXPECT_EQ(chain.size(), row.chainSize) << row.name;
@@ -282,11 +262,9 @@ TEST_F(PlanarContourTracerTest, FiguresWithoutAStartOrWithoutAClosedOutline)
 
 namespace {
 
-std::vector<FigureMaker> PlacedFigures()
-{
+std::vector<FigureMaker> PlacedFigures() {
     std::vector<FigureMaker> figures = AllFigures();
-    for (const FigureMaker& make : DrawnFigures())
-        figures.push_back(make);
+    for (const FigureMaker& make : DrawnFigures()) figures.push_back(make);
     return figures;
 }
 
@@ -296,12 +274,10 @@ struct Placement {
     IwVector3d shift;
     bool mirror;
 
-    void Apply(const std::vector<IwCurve*>& curves) const
-    {
+    void Apply(const std::vector<IwCurve*>& curves) const {
         const IwAxis2Placement frame(shift, P(std::cos(angle), std::sin(angle)), P(-std::sin(angle), std::cos(angle)));
         const IwVector3d scale(1.0, mirror ? -1.0 : 1.0, 1.0);
-        for (IwCurve* curve : curves)
-            ASSERT_EQ(curve->Transform(frame, &scale), IW_SUCCESS);
+        for (IwCurve* curve : curves) ASSERT_EQ(curve->Transform(frame, &scale), IW_SUCCESS);
     }
 };
 
@@ -316,11 +292,9 @@ struct ChainMeasure {
     double area = 0.0;
 };
 
-ChainMeasure Measure(const std::vector<IwCurve*>& chain, double tolerance)
-{
+ChainMeasure Measure(const std::vector<IwCurve*>& chain, double tolerance) {
     ChainMeasure m;
-    if (chain.empty())
-        return m;
+    if (chain.empty()) return m;
     std::vector<std::pair<IwVector3d, IwVector3d>> ends;
     for (const IwCurve* piece : chain) {
         IwVector3d s, e;
@@ -356,8 +330,7 @@ ChainMeasure Measure(const std::vector<IwCurve*>& chain, double tolerance)
         EXPECT_EQ(chain[i]->GetKnots(knots), IW_SUCCESS);
         std::vector<double> cuts;
         for (ULONG j = 0; j + 1 < knots.GetSize(); ++j)
-            for (int part = 0; part < 16; ++part)
-                cuts.push_back(knots[j] + (knots[j + 1] - knots[j]) * part / 16.0);
+            for (int part = 0; part < 16; ++part) cuts.push_back(knots[j] + (knots[j + 1] - knots[j]) * part / 16.0);
         cuts.push_back(interval.GetMax());
         double integral = 0.0;
         for (size_t c = 0; c + 1 < cuts.size(); ++c) {
@@ -380,8 +353,7 @@ ChainMeasure Measure(const std::vector<IwCurve*>& chain, double tolerance)
 
 class PlacedFigureTest : public ::testing::TestWithParam<size_t> {};
 
-TEST_P(PlacedFigureTest, TracesTheExactOutlineInEveryPlacement)
-{
+TEST_P(PlacedFigureTest, TracesTheExactOutlineInEveryPlacement) {
     IwContext context;
     const size_t index = GetParam();
     std::mt19937 random(12345u + static_cast<unsigned>(index));
@@ -413,22 +385,18 @@ TEST_P(PlacedFigureTest, TracesTheExactOutlineInEveryPlacement)
                               << figure.outlineLength << "), area " << m.area << " (exact " << figure.area << ")";
             DeletePieces(tracer);
         }
-        for (IwCurve* c : figure.curves)
-            delete c;
+        for (IwCurve* c : figure.curves) delete c;
     }
     EXPECT_EQ(wrong, 0) << "placements with a wrong outline";
     EXPECT_EQ(context.GetLiveObjectCount(), 0u);
 }
 
-std::string FigureTestName(const ::testing::TestParamInfo<size_t>& info)
-{
+std::string FigureTestName(const ::testing::TestParamInfo<size_t>& info) {
     IwContext context;
     const Figure figure = PlacedFigures()[info.param](context);
-    for (IwCurve* c : figure.curves)
-        delete c;
+    for (IwCurve* c : figure.curves) delete c;
     std::string name;
-    for (const char ch : figure.name)
-        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    for (const char ch : figure.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return name;
 }
 

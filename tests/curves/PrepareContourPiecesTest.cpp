@@ -15,8 +15,7 @@ namespace {
 using namespace tracertest;
 using Orvant::tracer::PrepareContourPieces;
 
-TEST(PrepareContourPieces, KeepsWhatTheWalkNeedsAndDeletesTheRest)
-{
+TEST(PrepareContourPieces, KeepsWhatTheWalkNeedsAndDeletesTheRest) {
     constexpr double tolerance = 1e-3;
     struct Row {
         std::string name;
@@ -24,8 +23,7 @@ TEST(PrepareContourPieces, KeepsWhatTheWalkNeedsAndDeletesTheRest)
         std::vector<int> kept;  // indices into the made pieces, in order
     };
     const std::vector<Row> rows = {
-        {"a closed square stays whole",
-         [](IwContext& c) { return Polygon(c, Rectangle(0, 0, 1, 1)); }, {0, 1, 2, 3}},
+        {"a closed square stays whole", [](IwContext& c) { return Polygon(c, Rectangle(0, 0, 1, 1)); }, {0, 1, 2, 3}},
         {"a point and a null go",
          [](IwContext& c) {
              std::vector<IwCurve*> pieces = Polygon(c, Rectangle(0, 0, 1, 1));
@@ -65,24 +63,22 @@ TEST(PrepareContourPieces, KeepsWhatTheWalkNeedsAndDeletesTheRest)
          },
          {0, 1, 2}},
         {"a closed circle stays alone",
-         [](IwContext& c) { return std::vector<IwCurve*>{Arc(c, P(0, 0), 1.0, 30, 390)}; }, {0}},
+         [](IwContext& c) { return std::vector<IwCurve*>{Arc(c, P(0, 0), 1.0, 30, 390)}; },
+         {0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         IwContext context;
         const std::vector<IwCurve*> pieces = row.make(context);
         size_t present = 0;
-        for (IwCurve* p : pieces)
-            present += p != nullptr ? 1 : 0;
+        for (IwCurve* p : pieces) present += p != nullptr ? 1 : 0;
         const std::vector<IwCurve*> kept = PrepareContourPieces(pieces, tolerance);
         ASSERT_EQ(kept.size(), row.kept.size());
-        for (size_t i = 0; i < kept.size(); ++i)
-            EXPECT_EQ(kept[i], pieces[row.kept[i]]) << i;
+        for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], pieces[row.kept[i]]) << i;
         // Those left out are deleted.
         EXPECT_EQ(context.GetLiveObjectCount(), kept.size());
         EXPECT_LE(kept.size(), present);
-        for (IwCurve* p : kept)
-            delete p;
+        for (IwCurve* p : kept) delete p;
     }
 }
 

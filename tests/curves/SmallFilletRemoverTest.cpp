@@ -10,8 +10,8 @@
 
 #include "ConversionSupport.h"
 #include "CurveConstants.h"
-#include "ForeignCurve.h"
 #include "CurvesInUpperHalfPlane.h"
+#include "ForeignCurve.h"
 #include "SmallFilletRemover.h"
 
 using namespace Orvant;
@@ -49,7 +49,7 @@ struct FilletCase {
 };
 
 class SmallFilletRemoverTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { EXPECT_EQ(context.GetLiveObjectCount(), 0u) << "kit objects leaked"; }
 
     long Remove(CurveArray& input, CurveArray& output, bool closed, ReplacementValidator validator = {}) {
@@ -106,12 +106,15 @@ TEST_F(SmallFilletRemoverTest, ChainsLoseTheirSmallFillets) {
              in.Add(Line(c, P(0, 1), P(-5 * tol, 1)));
              in.Add(Arc(c, P(-5 * tol, 2), 1.0, 270.0, 180.0));
          },
-         false, {CopyOf(0), CopyOf(1), CopyOf(2)}},
+         false,
+         {CopyOf(0), CopyOf(1), CopyOf(2)}},
         {"right angle, fillet chord below the tolerance",
-         [](IwContext& c, CurveArray& in) { AppendCorner(c, 90.0, 0.005, 50.0, in); }, false,
+         [](IwContext& c, CurveArray& in) { AppendCorner(c, 90.0, 0.005, 50.0, in); },
+         false,
          {Segment(P(-50, 0), P(0, 0)), Segment(P(0, 0), up50)}},
         {"right angle, fillet chord above the tolerance",
-         [](IwContext& c, CurveArray& in) { AppendCorner(c, 90.0, 0.02, 50.0, in); }, false,
+         [](IwContext& c, CurveArray& in) { AppendCorner(c, 90.0, 0.02, 50.0, in); },
+         false,
          {CopyOf(0), CopyOf(1), CopyOf(2)}},
         {"right angle, chamfer of two short lines",
          [tol](IwContext& c, CurveArray& in) {
@@ -120,12 +123,19 @@ TEST_F(SmallFilletRemoverTest, ChainsLoseTheirSmallFillets) {
              in.Add(Line(c, P(-0.1 * tol, 0.1 * tol), P(0, 0.4 * tol)));
              in.Add(Line(c, P(0, 0.4 * tol), P(0, 50)));
          },
-         false, {Segment(P(-50, 0), P(0, 0)), Segment(P(0, 0), up50)}},
-        {"lines meeting at 5 degrees", [](IwContext& c, CurveArray& in) { AppendCorner(c, 5.0, 0.05, 50.0, in); },
-         false, {CopyOf(0), CopyOf(1), CopyOf(2)}},
-        {"lines meeting at 6 degrees", [](IwContext& c, CurveArray& in) { AppendCorner(c, 6.0, 0.05, 50.0, in); },
-         false, {Segment(P(-50, 0), P(0, 0)), Segment(P(0, 0), at(6.0, 50.0))}},
-        {"two adjacent long lines", [](IwContext& c, CurveArray& in) { AppendCorner(c, 90.0, 0.0, 50.0, in); }, false,
+         false,
+         {Segment(P(-50, 0), P(0, 0)), Segment(P(0, 0), up50)}},
+        {"lines meeting at 5 degrees",
+         [](IwContext& c, CurveArray& in) { AppendCorner(c, 5.0, 0.05, 50.0, in); },
+         false,
+         {CopyOf(0), CopyOf(1), CopyOf(2)}},
+        {"lines meeting at 6 degrees",
+         [](IwContext& c, CurveArray& in) { AppendCorner(c, 6.0, 0.05, 50.0, in); },
+         false,
+         {Segment(P(-50, 0), P(0, 0)), Segment(P(0, 0), at(6.0, 50.0))}},
+        {"two adjacent long lines",
+         [](IwContext& c, CurveArray& in) { AppendCorner(c, 90.0, 0.0, 50.0, in); },
+         false,
          {CopyOf(0), CopyOf(1)}},
         {"open chain beginning and ending with fillet runs",
          [](IwContext& c, CurveArray& in) {
@@ -133,20 +143,23 @@ TEST_F(SmallFilletRemoverTest, ChainsLoseTheirSmallFillets) {
              AppendCorner(c, 90.0, 0.005, 50.0, in);
              in.Add(Arc(c, P(-3, 50), 3.0, 0.0, 90.0));
          },
-         false, {CopyOf(0), Segment(P(-50, 0), P(0, 0)), Segment(P(0, 0), up50), CopyOf(4)}},
+         false,
+         {CopyOf(0), Segment(P(-50, 0), P(0, 0)), Segment(P(0, 0), up50), CopyOf(4)}},
         {"fillet run holding a curve that is no kit B-spline",
          [tol](IwContext& c, CurveArray& in) {
              in.Add(Line(c, P(-50, 0), P(-0.4 * tol, 0)));
              in.Add(new (c) ForeignCurve(c, P(-0.4 * tol, 0), P(0, 0.4 * tol)));
              in.Add(Line(c, P(0, 0.4 * tol), P(0, 50)));
          },
-         false, {CopyOf(0), CopyOf(1), CopyOf(2)}},
+         false,
+         {CopyOf(0), CopyOf(1), CopyOf(2)}},
         {"closed chain with one long line",
          [](IwContext& c, CurveArray& in) {
              in.Add(Arc(c, P(0, 0), 5.0, 0.0, 180.0));
              in.Add(Line(c, P(-5, 0), P(5, 0)));
          },
-         true, {CopyOf(0), CopyOf(1)}},
+         true,
+         {CopyOf(0), CopyOf(1)}},
     };
     for (const FilletCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -194,8 +207,8 @@ TEST_F(SmallFilletRemoverTest, ClosedRectangleListedFromAFilletGetsSharpCorners)
     }
     ASSERT_EQ(Remove(openIn, openOut, false), kStatusSuccess);
     ExpectOutput(openIn, openOut,
-                 {CopyOf(0), Segment(P(r, 0), corners[1]),
-                  Segment(corners[1], corners[2]), Segment(corners[2], corners[3]), Segment(corners[3], P(0, r))});
+                 {CopyOf(0), Segment(P(r, 0), corners[1]), Segment(corners[1], corners[2]),
+                  Segment(corners[2], corners[3]), Segment(corners[3], P(0, r))});
 }
 
 TEST_F(SmallFilletRemoverTest, ValidatorCanRefuseAJoin) {
@@ -265,7 +278,8 @@ TEST_F(SmallFilletRemoverTest, MovedChainGivesTheMovedCorners) {
         if (turn < 0) {
             // Mirror in X: a clockwise corner.
             IwVector3d mirror(1, -1, 1);
-            for (ULONG i = 0; i < input.Size(); ++i) ASSERT_EQ(input[i]->Transform(IwAxis2Placement(), &mirror), IW_SUCCESS);
+            for (ULONG i = 0; i < input.Size(); ++i)
+                ASSERT_EQ(input[i]->Transform(IwAxis2Placement(), &mirror), IW_SUCCESS);
         }
         for (ULONG i = 0; i < input.Size(); ++i) ASSERT_EQ(input[i]->Transform(move), IW_SUCCESS);
         ASSERT_EQ(Remove(input, output, false), kStatusSuccess);

@@ -68,9 +68,12 @@ TEST(BisectionExecutor, RefusedArgumentsAnswerNothingAndWriteNothing) {
     IwBrep* const input = pocket.body.brep;
     IwFace* const floor = pocket.floor;
     const std::vector<Row> rows = {
-        {"rebuild, no face", input, [&](BisectionExecutor& e) { return e.Rebuild(nullptr, rim, IW_RB_NONE, IW_RB_NONE); }},
-        {"rebuild, no edge", input, [&](BisectionExecutor& e) { return e.Rebuild(floor, none, IW_RB_NONE, IW_RB_NONE); }},
-        {"rebuild, no body", nullptr, [&](BisectionExecutor& e) { return e.Rebuild(floor, rim, IW_RB_NONE, IW_RB_NONE); }},
+        {"rebuild, no face", input,
+         [&](BisectionExecutor& e) { return e.Rebuild(nullptr, rim, IW_RB_NONE, IW_RB_NONE); }},
+        {"rebuild, no edge", input,
+         [&](BisectionExecutor& e) { return e.Rebuild(floor, none, IW_RB_NONE, IW_RB_NONE); }},
+        {"rebuild, no body", nullptr,
+         [&](BisectionExecutor& e) { return e.Rebuild(floor, rim, IW_RB_NONE, IW_RB_NONE); }},
         {"blind, no face", input, [&](BisectionExecutor& e) { return e.ExtractBlindFeature(nullptr, rim, 2); }},
         {"blind, no edge", input, [&](BisectionExecutor& e) { return e.ExtractBlindFeature(floor, none, 2); }},
         {"blind, no body", nullptr, [&](BisectionExecutor& e) { return e.ExtractBlindFeature(floor, rim, 2); }},
@@ -82,7 +85,8 @@ TEST(BisectionExecutor, RefusedArgumentsAnswerNothingAndWriteNothing) {
          [&](BisectionExecutor& e) { return e.RebuildByIndices(0, {}, IW_RB_NONE, IW_RB_NONE); }},
         {"by indices, no body", nullptr,
          [&](BisectionExecutor& e) { return e.RebuildByIndices(0, positions, IW_RB_NONE, IW_RB_NONE); }},
-        {"blind by indices, no edge", input, [&](BisectionExecutor& e) { return e.ExtractBlindFeatureByIndices(0, {}, 2); }},
+        {"blind by indices, no edge", input,
+         [&](BisectionExecutor& e) { return e.ExtractBlindFeatureByIndices(0, {}, 2); }},
         {"loops by indices, no loop", input,
          [&](BisectionExecutor& e) { return e.RebuildLoopsByIndices(0, {}, {IW_RB_NONE}, {IW_RB_NONE}); }},
     };
@@ -286,9 +290,9 @@ TEST(BisectionExecutor, PositionsNameTheElementsOfEveryCopy) {
     }
     {
         BisectionExecutor executor(pocket.body.brep);
-        ExpectPocketSplit(Bodies(executor.RebuildLoopsByIndices(floor, {rim}, {IW_RB_EXTEND_SURFACE},
-                                                                {IW_RB_FROM_OTHER_BREP})),
-                          inputVolume);
+        ExpectPocketSplit(
+            Bodies(executor.RebuildLoopsByIndices(floor, {rim}, {IW_RB_EXTEND_SURFACE}, {IW_RB_FROM_OTHER_BREP})),
+            inputVolume);
     }
 
     std::vector<std::uint32_t> pastTheEnd = rim;
@@ -310,9 +314,13 @@ TEST(BisectionExecutor, PositionsNameTheElementsOfEveryCopy) {
         {"blind, edge position past the end",
          [&](BisectionExecutor& e) { return e.ExtractBlindFeatureByIndices(floor, pastTheEnd, kSubtractiveMode); }},
         {"loops, edge position past the end",
-         [&](BisectionExecutor& e) { return e.RebuildLoopsByIndices(floor, {rim, pastTheEnd}, {IW_RB_NONE}, {IW_RB_NONE}); }},
+         [&](BisectionExecutor& e) {
+             return e.RebuildLoopsByIndices(floor, {rim, pastTheEnd}, {IW_RB_NONE}, {IW_RB_NONE});
+         }},
         {"loops, an empty loop among two",
-         [&](BisectionExecutor& e) { return e.RebuildLoopsByIndices(floor, {rim, {}}, {IW_RB_NONE}, {IW_RB_NONE}); }},
+         [&](BisectionExecutor& e) {
+             return e.RebuildLoopsByIndices(floor, {rim, {}}, {IW_RB_NONE}, {IW_RB_NONE});
+         }},
         {"face of another body",
          [&](BisectionExecutor& e) { return e.Rebuild(other.floor, ownRim, IW_RB_NONE, IW_RB_NONE); }},
         {"blind, face of another body",
@@ -337,7 +345,7 @@ TEST(BisectionExecutor, PositionsNameTheElementsOfEveryCopy) {
 // The attempt loop of the extractions, with a generator and attempts scripted here.
 
 class ScriptedGenerator : public Orvant::IBisectionParametrizationGenerator {
-public:
+  public:
     explicit ScriptedGenerator(std::vector<RebuildTypePair> pairs) : m_pairs(pairs.begin(), pairs.end()) {}
     RebuildTypePair Next(bool baseFailed, bool featureFailed) override {
         flags.emplace_back(baseFailed, featureFailed);
@@ -351,7 +359,7 @@ public:
     }
     std::vector<std::pair<bool, bool>> flags;
 
-private:
+  private:
     std::deque<RebuildTypePair> m_pairs;
 };
 
@@ -387,17 +395,42 @@ TEST(BisectionExecutor, AttemptsStopAtTheFirstSuccessOrWhenTheGeneratorEnds) {
     const BisectionOutcome baseBad{{nullptr, kFailure}, {nullptr, kSuccess}};
     const std::vector<Row> rows = {
         {"success at once ends the run", {a, b, c}, unknown, {{good, good}}, 1, {{true, true}}, {good, good}},
-        {"first-pass statuses steer the first question", {a}, bothGood, {{good, good}}, 1, {{false, false}},
+        {"first-pass statuses steer the first question",
+         {a},
+         bothGood,
+         {{good, good}},
+         1,
+         {{false, false}},
          {good, good}},
         {"first-pass base failure", {a}, baseBad, {{good, good}}, 1, {{true, false}}, {good, good}},
-        {"a missing feature body goes on", {a, b}, unknown, {{good, missing}, {good, good}}, 2,
-         {{true, true}, {false, false}}, {good, good}},
-        {"a failed feature status goes on", {a, b, c}, unknown, {{good, failed}, {failed, good}, {good, good}}, 3,
-         {{true, true}, {false, true}, {true, false}}, {good, good}},
-        {"the generator ends: the last attempt is answered", {a, b}, unknown, {{good, failed}, {missing, good}}, 2,
-         {{true, true}, {false, true}, {false, false}}, {missing, good}},
-        {"refused attempts to the end", {a, b, c}, unknown, {{refused, refused}, {refused, refused}, {refused, refused}},
-         3, {{true, true}, {true, true}, {true, true}, {true, true}}, {refused, refused}},
+        {"a missing feature body goes on",
+         {a, b},
+         unknown,
+         {{good, missing}, {good, good}},
+         2,
+         {{true, true}, {false, false}},
+         {good, good}},
+        {"a failed feature status goes on",
+         {a, b, c},
+         unknown,
+         {{good, failed}, {failed, good}, {good, good}},
+         3,
+         {{true, true}, {false, true}, {true, false}},
+         {good, good}},
+        {"the generator ends: the last attempt is answered",
+         {a, b},
+         unknown,
+         {{good, failed}, {missing, good}},
+         2,
+         {{true, true}, {false, true}, {false, false}},
+         {missing, good}},
+        {"refused attempts to the end",
+         {a, b, c},
+         unknown,
+         {{refused, refused}, {refused, refused}, {refused, refused}},
+         3,
+         {{true, true}, {true, true}, {true, true}, {true, true}},
+         {refused, refused}},
         {"nothing proposed: nothing answered", {}, unknown, {}, 0, {{true, true}}, {refused, refused}},
     };
     for (const Row& row : rows) {
@@ -409,11 +442,12 @@ TEST(BisectionExecutor, AttemptsStopAtTheFirstSuccessOrWhenTheGeneratorEnds) {
             const auto make = [&](const SideScript& side) {
                 return Orvant::SideResult{side.body ? new (context) IwBrep() : nullptr, side.status};
             };
-            BisectionOutcome answer = BisectionExecutor::RunAttempts(generator, row.last, [&](const RebuildTypePair& p) {
-                const AttemptScript& script = row.attempts.at(tried.size());
-                tried.push_back(p);
-                return BisectionOutcome{make(script.base), make(script.feature)};
-            });
+            BisectionOutcome answer =
+                BisectionExecutor::RunAttempts(generator, row.last, [&](const RebuildTypePair& p) {
+                    const AttemptScript& script = row.attempts.at(tried.size());
+                    tried.push_back(p);
+                    return BisectionOutcome{make(script.base), make(script.feature)};
+                });
             EXPECT_EQ(tried.size(), row.expectedAttempts);
             for (size_t k = 0; k < tried.size(); ++k) EXPECT_EQ(tried[k], row.pairs[k]);
             EXPECT_EQ(generator.flags, row.expectedFlags);

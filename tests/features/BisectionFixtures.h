@@ -68,8 +68,7 @@ inline TopoDS_Shape HalvesWithPocket() {
 // saddle curve on the cylinder's side, an inner loop of that face.
 inline TopoDS_Shape CylinderWithRadialHole() {
     const TopoDS_Shape drum = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp::DZ()), 30.0, 60.0).Shape();
-    const TopoDS_Shape drill =
-        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 40, 30), -gp::DY()), 5.0, 30.0).Shape();
+    const TopoDS_Shape drill = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 40, 30), -gp::DY()), 5.0, 30.0).Shape();
     return holes::Cut(drum, drill);
 }
 
@@ -89,8 +88,9 @@ inline std::vector<IwEdge*> EdgesIn(const IwBrep& brep, const gp_Pnt& lo, const 
     std::vector<IwEdge*> out;
     for (IwEdge* e : Edges(brep)) {
         const gp_Pnt m = MidPoint(*e);
-        if (m.X() >= lo.X() - kPlaceTolerance && m.X() <= hi.X() + kPlaceTolerance && m.Y() >= lo.Y() - kPlaceTolerance &&
-            m.Y() <= hi.Y() + kPlaceTolerance && m.Z() >= lo.Z() - kPlaceTolerance && m.Z() <= hi.Z() + kPlaceTolerance)
+        if (m.X() >= lo.X() - kPlaceTolerance && m.X() <= hi.X() + kPlaceTolerance &&
+            m.Y() >= lo.Y() - kPlaceTolerance && m.Y() <= hi.Y() + kPlaceTolerance &&
+            m.Z() >= lo.Z() - kPlaceTolerance && m.Z() <= hi.Z() + kPlaceTolerance)
             out.push_back(e);
     }
     return out;
@@ -162,7 +162,7 @@ struct Bodies {
 // the folder of the bisection's test description ("c:/temp/doBisection") below it
 // when asked for.
 class WorkingFolder {
-public:
+  public:
     explicit WorkingFolder(bool withDescriptionFolder) {
         std::string pattern = (std::filesystem::temp_directory_path() / "bisection-XXXXXX").string();
         const char* made = mkdtemp(pattern.data());
@@ -205,7 +205,7 @@ public:
         return "";
     }
 
-private:
+  private:
     std::filesystem::path m_path;
     std::filesystem::path m_previous;
 };

@@ -93,9 +93,13 @@ TEST(CollectBoundaryInnerLoops, AppendsEachRimLoopOnceOrRefusesAnOuterOne) {
         std::vector<gp_Pnt> rimFaces;
     };
     const std::vector<Row> rows = {
-        {"through hole: top and bottom inner loops", BlockWithThroughHole, kStatusSuccess,
+        {"through hole: top and bottom inner loops",
+         BlockWithThroughHole,
+         kStatusSuccess,
          {gp_Pnt(50, 30, kBlockZ), gp_Pnt(50, 30, 0)}},
-        {"square hole: eight uses, two loops", BlockWithSquareHole, kStatusSuccess,
+        {"square hole: eight uses, two loops",
+         BlockWithSquareHole,
+         kStatusSuccess,
          {gp_Pnt(50, 30, kBlockZ), gp_Pnt(50, 30, 0)}},
         {"pocket: four uses, one loop", BlockWithBlindPocket, kStatusSuccess, {gp_Pnt(50, 30, kBlockZ)}},
         {"slot: its rim is on outer loops", BlockWithSlot, kStatusRimLoopIsOuter, {}},

@@ -59,8 +59,8 @@ TEST(DefeatureTestDescription, RebuildWritesEveryLineWithTheValuesUsed) {
         "RebuildFeatures = [  [ \"IW_RB_FROM_OTHER_BREP\" ] ]",
     };
     EXPECT_EQ(folder.DescriptionLines(), expected);
-    EXPECT_EQ(folder.Files(), (std::vector<std::string>{"c:/temp/doBisection/DefeatureConfig.toml",
-                                                        "c:/temp/doBisection/brep.iwb"}));
+    EXPECT_EQ(folder.Files(),
+              (std::vector<std::string>{"c:/temp/doBisection/DefeatureConfig.toml", "c:/temp/doBisection/brep.iwb"}));
 
     // The B-rep file is the input body in the kit's native format.
     IwContext context;
@@ -99,7 +99,8 @@ TEST(DefeatureTestDescription, ExtractionsListTheirAttemptsAndLoops) {
         ASSERT_EQ(lines.size(), 7u);
         EXPECT_EQ(lines[3], "EdgeLoopIndices = [  [ " + Join(EdgePositions(*plate.body.brep, plate.top)) + " ],  [ " +
                                 Join(EdgePositions(*plate.body.brep, plate.bottom)) + " ] ]");
-        EXPECT_EQ(lines[4], "FeatureFaceIndex = " + std::to_string(PositionOf(holes::Faces(*plate.body.brep), plate.wall)));
+        EXPECT_EQ(lines[4],
+                  "FeatureFaceIndex = " + std::to_string(PositionOf(holes::Faces(*plate.body.brep), plate.wall)));
         EXPECT_EQ(lines[5], "RebuildBases = [  [ \"IW_RB_EXTEND_SURFACE\", \"IW_RB_EXTEND_SURFACE\" ] ]");
         EXPECT_EQ(lines[6], "RebuildFeatures = [  [ \"IW_RB_FROM_OTHER_BREP\", \"IW_RB_FROM_OTHER_BREP\" ] ]");
     }
@@ -145,7 +146,8 @@ TEST(DefeatureTestDescription, ForeignElementsAreWrittenAsMinusOneAndTheEdgeCoun
         EXPECT_EQ(bodies.feature, nullptr);
         EXPECT_EQ(folder.Value("FeatureFaceIndex"), std::to_string(pocket.FloorIndex()));
         EXPECT_EQ(folder.Value("EdgeLoopIndices"), "[ [ " + Join(positions) + " ] ]");
-        EXPECT_EQ(folder.Value("RebuildBases"), "[  [ \"IW_RB_EXTEND_SURFACE\" ] ]");  // the default generator's one try
+        EXPECT_EQ(folder.Value("RebuildBases"),
+                  "[  [ \"IW_RB_EXTEND_SURFACE\" ] ]");  // the default generator's one try
     }
 }
 
@@ -250,7 +252,8 @@ TEST(DefeatureTestDescription, StepsNeedTheFlagAndAnOpenStream) {
     EXPECT_TRUE(executor.RecordRebuildTypes(open, IW_RB_PLANAR_CAP, IW_RB_NONE, true));
     EXPECT_TRUE(executor.RecordRebuildTypeLists(open, {IW_RB_EXTEND_SURFACE, IW_RB_FROM_OTHER_BREP},
                                                 {IW_RB_NONE, static_cast<IwRebuildBrepType>(7)}, true));
-    EXPECT_TRUE(executor.WriteTestBrepLoops(open, "c:\\temp\\doBisection", pocket.body.brep, {{4, 7}, {9, 12}}, 3, true));
+    EXPECT_TRUE(
+        executor.WriteTestBrepLoops(open, "c:\\temp\\doBisection", pocket.body.brep, {{4, 7}, {9, 12}}, 3, true));
     EXPECT_TRUE(executor.WriteRebuildTypesAndClose(open, true));
     EXPECT_FALSE(open.is_open());
     const std::vector<std::string> expected = {

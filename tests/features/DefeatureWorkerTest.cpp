@@ -3,6 +3,7 @@
 // loop, and the two new entities that together make the original body.
 #include "DefeatureWorker.h"
 
+#include <gp_Pln.hxx>
 #include "AId.h"
 #include "BisectionFixtures.h"
 #include "BrepElementIdAdministration.h"
@@ -10,7 +11,6 @@
 #include "CADEntity.h"
 #include "IwLine.h"
 #include "MachinedParts.h"
-#include <gp_Pln.hxx>
 #include "Utilities.h"
 
 namespace {
@@ -42,7 +42,7 @@ struct Entity {
 };
 
 class DefeatureWorkerTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         if (auto* reference = Orvant::BrepReferenceInterface::GetInstance(false)) reference->ReleaseSideBreps();
         Orvant::CADEntity::EraseAll();
@@ -56,7 +56,8 @@ std::vector<IwBrep*> BodiesOf(const Orvant::MemberPTR<Orvant::ArrayMem>& answer)
     for (std::int32_t i = 0; i < answer->NofElements(); ++i) {
         Orvant::AId* id = answer->GetMember(i)->GetAsAId(true);
         EXPECT_NE(id, nullptr) << "element " << i << " is no id";
-        const Orvant::CADEntity* entity = id != nullptr ? Orvant::CADEntity::GetFromId(id->GetId(), false, true) : nullptr;
+        const Orvant::CADEntity* entity =
+            id != nullptr ? Orvant::CADEntity::GetFromId(id->GetId(), false, true) : nullptr;
         bodies.push_back(entity != nullptr ? dynamic_cast<IwBrep*>(entity->GetKernelEntity()) : nullptr);
     }
     return bodies;
@@ -73,8 +74,8 @@ std::vector<IwBrep*> BodiesOf(const Orvant::MemberPTR<Orvant::ArrayMem>& answer)
     const double f = VolumeOf(*bodies[1]);
     const double slack = kVolumeTolerance * kBlockVolume;
     if (std::abs(b - base) > slack || std::abs(f - feature) > slack || std::abs(b - f - input) > slack)
-        return ::testing::AssertionFailure() << "volumes " << b << " and " << f << ", expected " << base << " and "
-                                             << feature;
+        return ::testing::AssertionFailure()
+               << "volumes " << b << " and " << f << ", expected " << base << " and " << feature;
     return ::testing::AssertionSuccess();
 }
 
@@ -142,8 +143,10 @@ TEST_F(DefeatureWorkerTest, FailedLookupsAnswerAnEmptyArrayAndCreateNothing) {
         {"bisect: an empty id", [&] { return worker.BisectAndRebuild(noId, floor, rim, extend, other); }},
         {"bisect: a curve array", [&] { return worker.BisectAndRebuild(curvesId, floor, rim, extend, other); }},
         {"bisect: face id 0", [&] { return worker.BisectAndRebuild(pocketId, 0, rim, extend, other); }},
-        {"bisect: the face id names an edge", [&] { return worker.BisectAndRebuild(pocketId, rim[0], rim, extend, other); }},
-        {"bisect: an edge id names a face", [&] { return worker.BisectAndRebuild(pocketId, floor, rimAndFace, extend, other); }},
+        {"bisect: the face id names an edge",
+         [&] { return worker.BisectAndRebuild(pocketId, rim[0], rim, extend, other); }},
+        {"bisect: an edge id names a face",
+         [&] { return worker.BisectAndRebuild(pocketId, floor, rimAndFace, extend, other); }},
         {"bisect: an edge id names nothing",
          [&] { return worker.BisectAndRebuild(pocketId, floor, rimAndNothing, extend, other); }},
         {"blind: no entity", [&] { return worker.CreateBlindFeature(nobody, rim); }},
@@ -154,7 +157,8 @@ TEST_F(DefeatureWorkerTest, FailedLookupsAnswerAnEmptyArrayAndCreateNothing) {
         {"blind: a first edge with one face", [&] { return worker.CreateBlindFeature(sheetId, sheetEdges); }},
         {"through: no entity", [&] { return worker.CreateThroughFeature(nobody, rim, rim); }},
         {"through: no edge in the first loop", [&] { return worker.CreateThroughFeature(pocketId, faceOnly, rim); }},
-        {"through: a first edge with one face", [&] { return worker.CreateThroughFeature(sheetId, sheetEdges, sheetEdges); }},
+        {"through: a first edge with one face",
+         [&] { return worker.CreateThroughFeature(sheetId, sheetEdges, sheetEdges); }},
     };
     const std::size_t entities = Orvant::CADEntity::Count();
     for (const Row& row : rows) {
@@ -288,8 +292,8 @@ TEST_F(DefeatureWorkerTest, EqualSidesTakeTheFirstFaceOfTheFirstEdge) {
     // Whatever the attempts gave: an entity per body that exists, none for a missing one.
     const std::vector<IwBrep*> bodies = BodiesOf(answer);
     EXPECT_EQ(Orvant::CADEntity::Count(),
-              entities + static_cast<std::size_t>(std::count_if(bodies.begin(), bodies.end(),
-                                                                [](IwBrep* b) { return b != nullptr; })));
+              entities + static_cast<std::size_t>(
+                             std::count_if(bodies.begin(), bodies.end(), [](IwBrep* b) { return b != nullptr; })));
 }
 
 TEST(BrepFacesArea, SumsTheAreasOfTheFacesSurfaces) {
@@ -301,8 +305,8 @@ TEST(BrepFacesArea, SumsTheAreasOfTheFacesSurfaces) {
 TEST_F(DefeatureWorkerTest, EdgesByIdsKeepsTheEdgesInIdOrder) {
     const Entity pocket(BlockWithPocket());
     const std::vector<IwEdge*> rim = PocketRim(*pocket.brep);
-    const std::vector<std::uint32_t> ids = {IdOf(rim[2]), IdOf(pocket.FaceNear(gp_Pnt(50, 30, 25))), 0u, IdOf(rim[0]),
-                                            2147483003u, IdOf(rim[2])};
+    const std::vector<std::uint32_t> ids = {
+        IdOf(rim[2]), IdOf(pocket.FaceNear(gp_Pnt(50, 30, 25))), 0u, IdOf(rim[0]), 2147483003u, IdOf(rim[2])};
     EXPECT_EQ(holes::ToVector(Orvant::getEdgesByIds(ids)), (std::vector<IwEdge*>{rim[2], rim[0], rim[2]}));
     EXPECT_EQ(Orvant::getEdgesByIds({}).GetSize(), 0u);
 }
@@ -314,12 +318,10 @@ TEST_F(DefeatureWorkerTest, EdgesByIdsKeepsTheEdgesInIdOrder) {
     DefeatureWorker& worker = DefeatureWorker::GetInstance();
     Orvant::UnknownPTR<Orvant::OVId> id = entity.id;
     std::vector<std::uint32_t> first = IdsOf(loops.front());
-    const Orvant::MemberPTR<Orvant::ArrayMem> answer =
-        loops.size() == 1 ? worker.CreateBlindFeature(id, first)
-                          : [&] {
-                                std::vector<std::uint32_t> second = IdsOf(loops.back());
-                                return worker.CreateThroughFeature(id, first, second);
-                            }();
+    const Orvant::MemberPTR<Orvant::ArrayMem> answer = loops.size() == 1 ? worker.CreateBlindFeature(id, first) : [&] {
+        std::vector<std::uint32_t> second = IdsOf(loops.back());
+        return worker.CreateThroughFeature(id, first, second);
+    }();
     const std::vector<IwBrep*> bodies = BodiesOf(answer);
     if (bodies.size() != 2 || bodies[0] == nullptr || bodies[1] == nullptr)
         return ::testing::AssertionFailure() << "no split";
@@ -340,8 +342,8 @@ TEST_F(DefeatureWorkerTest, MachinedPartsSplitAsBlindOrThroughFeatures) {
         ASSERT_EQ(Orvant::CADEntity::Count(), entities + 2);
         // The two newest entities are the base and the feature.
         const std::vector<std::int64_t> ids = Orvant::CADEntity::AllIds();
-        const auto* base = dynamic_cast<const IwBrep*>(
-            Orvant::CADEntity::GetFromNumber(ids[ids.size() - 2])->GetKernelEntity());
+        const auto* base =
+            dynamic_cast<const IwBrep*>(Orvant::CADEntity::GetFromNumber(ids[ids.size() - 2])->GetKernelEntity());
         ASSERT_NE(base, nullptr);
         const double stock = parts::PreciseVolume(part.stock);
         EXPECT_NEAR(parts::PreciseVolume(ShapeOf(*base)), stock, 1e-6 * stock);
@@ -406,7 +408,7 @@ TEST_F(DefeatureWorkerTest, SweepSplitsNineInTenFeaturesAndEverySplitFits) {
 // bodies fit the input; an open side is a valid shell; a refused pair answers no body
 // at all; the input stays as it was.
 class MachinedPartRebuildTest : public ::testing::TestWithParam<size_t> {
-protected:
+  protected:
     void TearDown() override {
         if (auto* reference = Orvant::BrepReferenceInterface::GetInstance(false)) reference->ReleaseSideBreps();
         Orvant::CADEntity::EraseAll();
@@ -435,8 +437,8 @@ TEST_P(MachinedPartRebuildTest, EveryPairOfTextsAnswersSoundBodies) {
             std::vector<std::uint32_t> ids = IdsOf(all);
             std::string base = baseText;
             std::string feature = featureText;
-            const std::vector<IwBrep*> bodies = BodiesOf(DefeatureWorker::GetInstance().BisectAndRebuild(
-                id, faceId, ids, base, feature));
+            const std::vector<IwBrep*> bodies =
+                BodiesOf(DefeatureWorker::GetInstance().BisectAndRebuild(id, faceId, ids, base, feature));
             ASSERT_EQ(bodies.size(), 2u);
             if (bodies[0] == nullptr || bodies[1] == nullptr) {
                 EXPECT_EQ(bodies[0], bodies[1]) << "one body of a split";

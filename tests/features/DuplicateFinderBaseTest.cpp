@@ -19,16 +19,15 @@ namespace {
 // A test object: a point set with a signature number. Objects with equal numbers are
 // compared geometrically; a negative number stands for "no signature".
 class PointObject : public IwObject {
-public:
-    PointObject(std::vector<IwVector3d> points, int signature)
-        : m_points(std::move(points)), m_signature(signature) {}
+  public:
+    PointObject(std::vector<IwVector3d> points, int signature) : m_points(std::move(points)), m_signature(signature) {}
     std::vector<IwVector3d> m_points;
     int m_signature;
 };
 
 // A finder over PointObject entities, as small as the abstract interface allows.
 class PointFinder : public DuplicateFinderBase {
-public:
+  public:
     struct Hashes : HashesBase {
         int signature = 0;
     };
@@ -57,8 +56,7 @@ public:
         ++m_getPointsCalls;
         return duplicate_test::ToTA(static_cast<const PointObject*>(object.entity)->m_points);
     }
-    bool CheckRotation(const ObjectBase&, const ObjectBase&, const double& angle,
-                       const IwTA<IwVector3d>& pointsA,
+    bool CheckRotation(const ObjectBase&, const ObjectBase&, const double& angle, const IwTA<IwVector3d>& pointsA,
                        const IwTA<IwVector3d>& pointsB) const override {
         ++m_checkRotationCalls;
         return RotatedPointsMatch(angle, pointsA, pointsB);
@@ -94,10 +92,14 @@ const std::vector<IwVector3d> kSquare = {{1, 0, 0.5}, {0, 1, 0.5}, {-1, 0, 0.5},
 
 // The square above after four inner points at radius 0.5 (45, 135, 225 and 315
 // degrees), still symmetric under quarter turns.
-const std::vector<IwVector3d> kSquareWithInnerPoints = {
-    Turn(IwVector3d(0.5, 0, 0.5), 0.25 * kPi), Turn(IwVector3d(0.5, 0, 0.5), 0.75 * kPi),
-    Turn(IwVector3d(0.5, 0, 0.5), 1.25 * kPi), Turn(IwVector3d(0.5, 0, 0.5), 1.75 * kPi),
-    {1, 0, 0.5}, {0, 1, 0.5}, {-1, 0, 0.5}, {0, -1, 0.5}};
+const std::vector<IwVector3d> kSquareWithInnerPoints = {Turn(IwVector3d(0.5, 0, 0.5), 0.25 * kPi),
+                                                        Turn(IwVector3d(0.5, 0, 0.5), 0.75 * kPi),
+                                                        Turn(IwVector3d(0.5, 0, 0.5), 1.25 * kPi),
+                                                        Turn(IwVector3d(0.5, 0, 0.5), 1.75 * kPi),
+                                                        {1, 0, 0.5},
+                                                        {0, 1, 0.5},
+                                                        {-1, 0, 0.5},
+                                                        {0, -1, 0.5}};
 
 // Two points nearly tied for the largest radius: (2, 0, 0) and one 0.3 tolerance
 // closer to the axis at another height (kTolerance is 1e-7).
@@ -173,32 +175,36 @@ TEST(DuplicateFinderBase, ClassifyTableOfCases) {
         {"no objects", {}, {}, {}},
         {"one object", {{kShape, 1}}, {0}, {0.0}},
         {"different signatures stay apart although congruent",
-         {{kShape, 1}, {Turn(kShape, 0.5 * kPi), 2}}, {0, 1}, {0.0, 0.0}},
+         {{kShape, 1}, {Turn(kShape, 0.5 * kPi), 2}},
+         {0, 1},
+         {0.0, 0.0}},
         {"an object without signature stays alone",
-         {{kShape, 1}, {kShape, -1}, {Turn(kShape, 0.5 * kPi), 1}}, {0, 1, 0}, {0.0, 0.0, -0.5 * kPi}},
-        {"copy turned by 90 degrees", {{kShape, 1}, {Turn(kShape, 0.5 * kPi), 1}}, {0, 0},
-         {0.0, -0.5 * kPi}},
+         {{kShape, 1}, {kShape, -1}, {Turn(kShape, 0.5 * kPi), 1}},
+         {0, 1, 0},
+         {0.0, 0.0, -0.5 * kPi}},
+        {"copy turned by 90 degrees", {{kShape, 1}, {Turn(kShape, 0.5 * kPi), 1}}, {0, 0}, {0.0, -0.5 * kPi}},
         {"identical copy", {{kShape, 1}, {kShape, 1}}, {0, 0}, {0.0, 0.0}},
         {"three copies at 0, 120 and 240 degrees",
-         {{kShape, 1}, {Turn(kShape, third), 1}, {Turn(kShape, 2.0 * third), 1}}, {2, 2, 2},
+         {{kShape, 1}, {Turn(kShape, third), 1}, {Turn(kShape, 2.0 * third), 1}},
+         {2, 2, 2},
          {-third, third, 0.0}},
         {"composed offsets are wrapped: 0, 100 and 200 degrees",
          {{kShape, 1}, {Turn(kShape, kPi * 100 / 180), 1}, {Turn(kShape, kPi * 200 / 180), 1}},
-         {2, 2, 2}, {-kPi * 160 / 180, kPi * 100 / 180, 0.0}},
-        {"mirrored copy stays apart", {{kShape, 1}, {Turn(Mirrored(kShape), 0.9), 1}}, {0, 1},
-         {0.0, 0.0}},
+         {2, 2, 2},
+         {-kPi * 160 / 180, kPi * 100 / 180, 0.0}},
+        {"mirrored copy stays apart", {{kShape, 1}, {Turn(Mirrored(kShape), 0.9), 1}}, {0, 1}, {0.0, 0.0}},
         {"two classes interleaved",
-         {{kShape, 1}, {Mirrored(kShape), 1}, {Turn(kShape, 0.5 * kPi), 1},
-          {Turn(Mirrored(kShape), 0.25 * kPi), 1}},
-         {0, 3, 0, 3}, {0.0, 0.25 * kPi, -0.5 * kPi, 0.0}},
+         {{kShape, 1}, {Mirrored(kShape), 1}, {Turn(kShape, 0.5 * kPi), 1}, {Turn(Mirrored(kShape), 0.25 * kPi), 1}},
+         {0, 3, 0, 3},
+         {0.0, 0.25 * kPi, -0.5 * kPi, 0.0}},
         // A square is symmetric under quarter turns; the copy lists first the point at
         // 120 degrees, so the first passing candidate is 120 degrees, not 30.
         {"symmetric object: first passing angle in list order",
          {{kSquare, 1},
-          {{Turn(kSquare[1], kPi / 6), Turn(kSquare[2], kPi / 6), Turn(kSquare[3], kPi / 6),
-            Turn(kSquare[0], kPi / 6)},
+          {{Turn(kSquare[1], kPi / 6), Turn(kSquare[2], kPi / 6), Turn(kSquare[3], kPi / 6), Turn(kSquare[0], kPi / 6)},
            1}},
-         {0, 0}, {0.0, -third}},
+         {0, 0},
+         {0.0, -third}},
         // A symmetric set with inner points listed first: candidates come only from
         // the farthest points (the corners; the copy lists first the one at 120
         // degrees), so the answer is 120 degrees; pairing the first points of both
@@ -210,19 +216,22 @@ TEST(DuplicateFinderBase, ClassifyTableOfCases) {
             Turn(kSquareWithInnerPoints[5], kPi / 6), Turn(kSquareWithInnerPoints[6], kPi / 6),
             Turn(kSquareWithInnerPoints[7], kPi / 6), Turn(kSquareWithInnerPoints[4], kPi / 6)},
            1}},
-         {0, 0}, {0.0, -third}},
+         {0, 0},
+         {0.0, -third}},
         // Two points share the largest radius within the tolerance, and in the copy
         // the other one is the larger: both must stay candidates.
         {"farthest points within the tolerance below the largest radius",
-         {{kNearTie, 1}, {NearTieCopy(), 1}}, {0, 0}, {0.0, -1.0}},
-        {"turned by exactly pi keeps -pi", {{kShape, 1}, {TurnedByPi(kShape), 1}}, {0, 0},
-         {0.0, -kPi}},
-        {"turned by exactly pi keeps pi", {{TurnedByPi(kShape), 1}, {kShape, 1}}, {0, 0},
-         {0.0, kPi}},
+         {{kNearTie, 1}, {NearTieCopy(), 1}},
+         {0, 0},
+         {0.0, -1.0}},
+        {"turned by exactly pi keeps -pi", {{kShape, 1}, {TurnedByPi(kShape), 1}}, {0, 0}, {0.0, -kPi}},
+        {"turned by exactly pi keeps pi", {{TurnedByPi(kShape), 1}, {kShape, 1}}, {0, 0}, {0.0, kPi}},
         // The farthest points lie at -135 and +135 degrees: their difference 270
         // degrees is wrapped to -90, so the copy turns back by +90.
         {"3 pi / 2 is wrapped to -pi / 2",
-         {{shapeAtMinus135, 1}, {Turn(shapeAtMinus135, 1.5 * kPi), 1}}, {0, 0}, {0.0, 0.5 * kPi}},
+         {{shapeAtMinus135, 1}, {Turn(shapeAtMinus135, 1.5 * kPi), 1}},
+         {0, 0},
+         {0.0, 0.5 * kPi}},
     };
     for (const ClassifyCase& c : cases) {
         PointFinder finder;
@@ -238,8 +247,7 @@ TEST(DuplicateFinderBase, ClassifyTableOfCases) {
             allSigned = allSigned && object.signature >= 0;
         }
         if (allSigned)
-            duplicate_test::ExpectRotationsTurnOntoHeads(finder, points, {0, 0, 0}, {0, 0, 1},
-                                                         10 * kTolerance, c.name);
+            duplicate_test::ExpectRotationsTurnOntoHeads(finder, points, {0, 0, 0}, {0, 0, 1}, 10 * kTolerance, c.name);
     }
 }
 
@@ -301,8 +309,7 @@ TEST(DuplicateFinderBase, FindRotationAnswersTheAngleThatTurnsAOntoB) {
         ra.entity = &a;
         rb.entity = &b;
         double angle = 42.0;
-        EXPECT_EQ(finder.FindRotation(ra, rb, duplicate_test::ToTA(row.a), duplicate_test::ToTA(row.b),
-                                      angle),
+        EXPECT_EQ(finder.FindRotation(ra, rb, duplicate_test::ToTA(row.a), duplicate_test::ToTA(row.b), angle),
                   row.found)
             << row.name;
         if (row.found)
@@ -351,8 +358,7 @@ TEST(DuplicateFinderBase, TiltedAxisGivesExactRotations) {
         const double exact = angles[static_cast<std::size_t>(head)] - angles[k];
         EXPECT_LE(std::fabs(duplicate_test::AngleDifference(result.rotations[k], exact)), 1e-9) << k;
     }
-    duplicate_test::ExpectRotationsTurnOntoHeads(finder, points, origin, zAxis, 10 * kTolerance,
-                                                 "tilted axis");
+    duplicate_test::ExpectRotationsTurnOntoHeads(finder, points, origin, zAxis, 10 * kTolerance, "tilted axis");
 }
 
 // The same input gives bit-identical results, within one finder and across finders.

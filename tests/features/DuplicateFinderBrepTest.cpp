@@ -33,7 +33,8 @@ namespace {
 
 constexpr double kTolerance = 1e-7;
 
-TopoDS_Shape Turned(const TopoDS_Shape& shape, double angle, const gp_Ax1& axis = gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))) {
+TopoDS_Shape Turned(const TopoDS_Shape& shape, double angle,
+                    const gp_Ax1& axis = gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))) {
     gp_Trsf trsf;
     trsf.SetRotation(axis, angle);
     return BRepBuilderAPI_Transform(shape, trsf, true).Shape();
@@ -62,7 +63,7 @@ TopoDS_Shape BlockWithSplitFace() {
     const double x0 = 1.0, x1 = 3.0, y0 = 0.2, y1 = 0.7, z0 = 0.0, z1 = 0.3;
     const gp_Pnt p[8] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
                          {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
-    const std::vector<std::vector<int>> faces = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5}, {0, 5, 4},
+    const std::vector<std::vector<int>> faces = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5},   {0, 5, 4},
                                                  {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
     BRepBuilderAPI_Sewing sewing(1e-7);
     for (const std::vector<int>& face : faces) {
@@ -80,7 +81,7 @@ TopoDS_Shape SquarePrism() { return BRepPrimAPI_MakeBox(gp_Pnt(-1.0, -1.0, 0.0),
 
 // Kit B-reps converted from shapes, deleted with the fixture.
 class Breps {
-public:
+  public:
     ~Breps() {
         for (IwBrep* brep : m_breps) delete brep;
     }
@@ -92,7 +93,7 @@ public:
     }
     IwContext& Context() { return m_context; }
 
-private:
+  private:
     IwContext m_context;
     std::vector<IwBrep*> m_breps;
 };
@@ -186,7 +187,9 @@ TEST(DuplicateFinderBrep, ClassifyTableOfCases) {
         {"different counts, same vertices", {Block(), BlockWithSplitFace()}, {0, 1}, {0.0, 0.0}},
         {"copy turned by 90 degrees", {Block(), Turned(Block(), 0.5 * kPi)}, {0, 0}, {0.0, -0.5 * kPi}},
         {"three copies at 0, 120 and 240 degrees",
-         {LShape(), Turned(LShape(), third), Turned(LShape(), 2.0 * third)}, {2, 2, 2}, {-third, third, 0.0}},
+         {LShape(), Turned(LShape(), third), Turned(LShape(), 2.0 * third)},
+         {2, 2, 2},
+         {-third, third, 0.0}},
         {"mirrored copy stays apart", {LShape(), Turned(MirroredInXZ(LShape()), 0.3)}, {0, 1}, {0.0, 0.0}},
         {"3 pi / 2 is wrapped", {Turned(Block(), 1.5 * kPi), Block()}, {0, 0}, {0.0, -0.5 * kPi}},
         {"null B-rep stays alone", {Block(), TopoDS_Shape(), Turned(Block(), 1.0)}, {0, 1, 0}, {0.0, 0.0, -1.0}},
@@ -215,8 +218,8 @@ TEST(DuplicateFinderBrep, SymmetricObjectTakesOneOfItsAngles) {
     ASSERT_EQ(finder.m_colors, (std::vector<int>{0, 0}));
     const double rotation = finder.m_rotations[1];
     EXPECT_NEAR(std::remainder(rotation + kPi / 6, 0.5 * kPi), 0.0, 1e-9) << rotation;
-    duplicate_test::ExpectRotationsTurnOntoHeads(finder, {VertexPoints(*a), VertexPoints(*b)}, {0, 0, 0},
-                                                 {0, 0, 1}, 10 * kTolerance, "square prism");
+    duplicate_test::ExpectRotationsTurnOntoHeads(finder, {VertexPoints(*a), VertexPoints(*b)}, {0, 0, 0}, {0, 0, 1},
+                                                 10 * kTolerance, "square prism");
 }
 
 // Copies turned by Open CASCADE about a tilted axis, which the finder gets as the

@@ -21,8 +21,7 @@ constexpr double kTolerance = 1e-7;
 
 // A curve from `a` to `b`: a straight segment, or with `bulge` a cubic Bezier whose
 // inner control points are lifted by `bulge` off the chord (same ends, other shape).
-IwCurve* MakeCurve(IwContext& context, const IwVector3d& a, const IwVector3d& b,
-                   const IwVector3d& bulge = {0, 0, 0}) {
+IwCurve* MakeCurve(IwContext& context, const IwVector3d& a, const IwVector3d& b, const IwVector3d& bulge = {0, 0, 0}) {
     if (bulge == IwVector3d(0, 0, 0)) {
         const IwControlPoint points[2] = {{a.x(), a.y(), a.z(), IwControlPoint::kNoWeight},
                                           {b.x(), b.y(), b.z(), IwControlPoint::kNoWeight}};
@@ -41,7 +40,7 @@ IwCurve* MakeCurve(IwContext& context, const IwVector3d& a, const IwVector3d& b,
 
 // Curve arrays made in one context and deleted with the fixture.
 class CurveArrays {
-public:
+  public:
     ~CurveArrays() {
         for (IwTA<IwCurve*>* array : m_arrays) {
             if (array == nullptr) continue;
@@ -69,7 +68,7 @@ public:
     }
     IwContext& Context() { return m_context; }
 
-private:
+  private:
     IwContext m_context;
     std::vector<IwTA<IwCurve*>*> m_arrays;
 };
@@ -167,65 +166,79 @@ TEST(DuplicateFinderCurves, ClassifyTableOfCases) {
     const double third = 2.0 * kPi / 3.0;
     const std::vector<CurvesCase> cases = {
         {"no arrays", [](CurveArrays&) { return std::vector<IwTA<IwCurve*>*>{}; }, {}, {}},
-        {"one array", [](CurveArrays& f) { return std::vector<IwTA<IwCurve*>*>{f.Chain(kChain)}; },
-         {0}, {0.0}},
+        {"one array", [](CurveArrays& f) { return std::vector<IwTA<IwCurve*>*>{f.Chain(kChain)}; }, {0}, {0.0}},
         {"different curve counts",
          [](CurveArrays& f) {
              return std::vector<IwTA<IwCurve*>*>{f.Chain(kChain), f.Chain({kChain[0], kChain[1]})};
          },
-         {0, 1}, {0.0, 0.0}},
+         {0, 1},
+         {0.0, 0.0}},
         {"copy turned by 90 degrees",
          [](CurveArrays& f) {
              return std::vector<IwTA<IwCurve*>*>{f.Chain(kChain), f.Chain(Turn(kChain, 0.5 * kPi))};
          },
-         {0, 0}, {0.0, -0.5 * kPi}},
+         {0, 0},
+         {0.0, -0.5 * kPi}},
         {"three copies at 0, 120 and 240 degrees",
          [](CurveArrays& f) {
              return std::vector<IwTA<IwCurve*>*>{f.Chain(kChain), f.Chain(Turn(kChain, 2.0 * kPi / 3.0)),
                                                  f.Chain(Turn(kChain, 4.0 * kPi / 3.0))};
          },
-         {2, 2, 2}, {-third, third, 0.0}},
+         {2, 2, 2},
+         {-third, third, 0.0}},
         {"mirrored copy stays apart",
          [](CurveArrays& f) {
              return std::vector<IwTA<IwCurve*>*>{f.Chain(kChain), f.Chain(Turn(Mirrored(kChain), 0.4))};
          },
-         {0, 1}, {0.0, 0.0}},
+         {0, 1},
+         {0.0, 0.0}},
         {"copy turned by pi, rotation -pi",
          [](CurveArrays& f) {
              return std::vector<IwTA<IwCurve*>*>{f.Chain(kChain), f.Chain(Turn(kChain, kPi))};
          },
-         {0, 0}, {0.0, -kPi}},
+         {0, 0},
+         {0.0, -kPi}},
         // Compared by points only: the reversed chain and a chain with other curve
         // shapes between the same points are the same object.
         {"reversed chain, same points",
-         [](CurveArrays& f) { return std::vector<IwTA<IwCurve*>*>{f.Chain(kChain), f.Reversed(kChain)}; },
-         {0, 0}, {0.0, 0.0}},
+         [](CurveArrays& f) {
+             return std::vector<IwTA<IwCurve*>*>{f.Chain(kChain), f.Reversed(kChain)};
+         },
+         {0, 0},
+         {0.0, 0.0}},
         {"other curve shapes between the same points",
          [](CurveArrays& f) {
              return std::vector<IwTA<IwCurve*>*>{f.Chain(kChain), f.Chain(Turn(kChain, 1.0), {0, 0, 0.5})};
          },
-         {0, 0}, {0.0, -1.0}},
+         {0, 0},
+         {0.0, -1.0}},
         {"one point moved",
          [](CurveArrays& f) {
              std::vector<IwVector3d> moved = kChain;
              moved[2] = moved[2] + IwVector3d(0, 0, 1e-4);
              return std::vector<IwTA<IwCurve*>*>{f.Chain(kChain), f.Chain(moved)};
          },
-         {0, 1}, {0.0, 0.0}},
+         {0, 1},
+         {0.0, 0.0}},
         {"two empty curve arrays",
-         [](CurveArrays& f) { return std::vector<IwTA<IwCurve*>*>{f.Empty(), f.Empty()}; }, {0, 0},
+         [](CurveArrays& f) {
+             return std::vector<IwTA<IwCurve*>*>{f.Empty(), f.Empty()};
+         },
+         {0, 0},
          {0.0, 0.0}},
         {"empty and non-empty arrays",
          [](CurveArrays& f) {
              return std::vector<IwTA<IwCurve*>*>{f.Empty(), f.Chain(kChain), f.Empty(), f.Chain(kChain)};
          },
-         {0, 3, 0, 3}, {0.0, 0.0, 0.0, 0.0}},
+         {0, 3, 0, 3},
+         {0.0, 0.0, 0.0, 0.0}},
         {"null array and array with a null curve stay alone",
          [](CurveArrays& f) {
              return std::vector<IwTA<IwCurve*>*>{f.Chain(kChain), nullptr, f.WithNullCurve(kChain),
                                                  f.Chain(Turn(kChain, 0.5 * kPi))};
          },
-         {0, 1, 2, 0}, {0.0, 0.0, 0.0, -0.5 * kPi}},
+         {0, 1, 2, 0},
+         {0.0, 0.0, 0.0, -0.5 * kPi}},
     };
     for (const CurvesCase& c : cases) {
         CurveArrays fixture;
@@ -269,11 +282,9 @@ TEST(DuplicateFinderCurves, TiltedAxisFromNormalAndPlaneConstant) {
         for (std::size_t k = 0; k < angles.size(); ++k) {
             EXPECT_EQ(finder.m_colors[k], head) << k;
             const double exact = angles[static_cast<std::size_t>(head)] - angles[k];
-            EXPECT_LE(std::fabs(duplicate_test::AngleDifference(finder.m_rotations[k], exact)), 1e-9)
-                << k;
+            EXPECT_LE(std::fabs(duplicate_test::AngleDifference(finder.m_rotations[k], exact)), 1e-9) << k;
         }
-        duplicate_test::ExpectRotationsTurnOntoHeads(finder, points, origin, direction, 10 * kTolerance,
-                                                     "tilted axis");
+        duplicate_test::ExpectRotationsTurnOntoHeads(finder, points, origin, direction, 10 * kTolerance, "tilted axis");
         static std::vector<double> firstRun;
         if (run == 0)
             firstRun = finder.m_rotations;
@@ -306,8 +317,7 @@ TEST(DuplicateFinderCurves, KitRotationSenseMatchesTheLocalFrame) {
             const IwVector3d turned = world.RotatePtAboutLine(axis.GetOrigin(), axis.GetZAxis(), delta);
             IwVector3d local;
             axis.InvTransformPoint(turned, local);
-            EXPECT_NEAR(duplicate_test::AngleDifference(std::atan2(local.y(), local.x()), t + delta), 0.0,
-                        1e-12);
+            EXPECT_NEAR(duplicate_test::AngleDifference(std::atan2(local.y(), local.x()), t + delta), 0.0, 1e-12);
             EXPECT_NEAR(local.z(), 0.7, 1e-12);
         }
     }

@@ -21,21 +21,19 @@ constexpr double kPi = 3.14159265358979323846;
 // that the tests do not rely on the kit's own rotation).
 inline IwVector3d Turn(const IwVector3d& p, double angle, const IwVector3d& origin = {0, 0, 0},
                        const IwVector3d& direction = {0, 0, 1}) {
-    const double len = std::sqrt(direction.x() * direction.x() + direction.y() * direction.y() +
-                                 direction.z() * direction.z());
+    const double len =
+        std::sqrt(direction.x() * direction.x() + direction.y() * direction.y() + direction.z() * direction.z());
     const double kx = direction.x() / len, ky = direction.y() / len, kz = direction.z() / len;
     const double vx = p.x() - origin.x(), vy = p.y() - origin.y(), vz = p.z() - origin.z();
     const double c = std::cos(angle), s = std::sin(angle);
     const double dot = kx * vx + ky * vy + kz * vz;
     const double cx = ky * vz - kz * vy, cy = kz * vx - kx * vz, cz = kx * vy - ky * vx;
-    return {origin.x() + vx * c + cx * s + kx * dot * (1 - c),
-            origin.y() + vy * c + cy * s + ky * dot * (1 - c),
+    return {origin.x() + vx * c + cx * s + kx * dot * (1 - c), origin.y() + vy * c + cy * s + ky * dot * (1 - c),
             origin.z() + vz * c + cz * s + kz * dot * (1 - c)};
 }
 
 inline std::vector<IwVector3d> Turn(const std::vector<IwVector3d>& points, double angle,
-                                    const IwVector3d& origin = {0, 0, 0},
-                                    const IwVector3d& direction = {0, 0, 1}) {
+                                    const IwVector3d& origin = {0, 0, 0}, const IwVector3d& direction = {0, 0, 1}) {
     std::vector<IwVector3d> result;
     for (const IwVector3d& p : points) result.push_back(Turn(p, angle, origin, direction));
     return result;
@@ -48,16 +46,13 @@ inline IwTA<IwVector3d> ToTA(const std::vector<IwVector3d>& points) {
 }
 
 // The difference a - b brought into (-pi, pi].
-inline double AngleDifference(double a, double b) {
-    return std::remainder(a - b, 2.0 * kPi);
-}
+inline double AngleDifference(double a, double b) { return std::remainder(a - b, 2.0 * kPi); }
 
 // Checks the shape of the result and that every rotation, applied to the object's
 // points (given here in input order) about the axis, reproduces the head's points.
 inline void ExpectRotationsTurnOntoHeads(const DuplicateFinderBase& finder,
-                                         const std::vector<std::vector<IwVector3d>>& points,
-                                         const IwVector3d& origin, const IwVector3d& direction,
-                                         double tolerance, const std::string& label) {
+                                         const std::vector<std::vector<IwVector3d>>& points, const IwVector3d& origin,
+                                         const IwVector3d& direction, double tolerance, const std::string& label) {
     const std::size_t n = points.size();
     ASSERT_EQ(finder.m_colors.size(), n) << label;
     ASSERT_EQ(finder.m_rotations.size(), n) << label;

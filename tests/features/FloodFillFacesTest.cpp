@@ -44,7 +44,7 @@ TEST(FloodFillFaces, ReachesTheFacesThatThePredicateLetsItCrossInto) {
         {"wall of a through hole, everything crossable", BlockWithThroughHole, OnlyCutFace, AlwaysCross, true, 7},
         {"wall of a through hole, nothing crossable", BlockWithThroughHole, OnlyCutFace, NeverCross, false, 1},
         {"top face steps into the hole from its inner loop", BlockWithThroughHole, TopOfBlock, CanCrossEdge, true, 7},
-        {"pocket floor spreads over the walls only",  BlockWithBlindPocket,
+        {"pocket floor spreads over the walls only", BlockWithBlindPocket,
          [](const IwBrep& b) { return FaceNear(b, gp_Pnt(50, 30, 25)); }, CanCrossEdge, false, 5},
         {"slot floor spreads over the body", BlockWithSlot,
          [](const IwBrep& b) { return FaceNear(b, gp_Pnt(50, 30, 30)); }, CanCrossEdge, true, 0},
@@ -201,13 +201,16 @@ TEST(CanCrossEdge, BlocksOnlyTheStepFromAnOuterLoopIntoAnInnerLoop) {
     };
     const std::vector<Row> rows = {
         {"hole wall into the top face across the rim", BlockWithThroughHole, gp_Pnt(50, 30, 20), gp_Pnt(50, 30, 40), 0},
-        {"hole wall into the bottom face across the rim", BlockWithThroughHole, gp_Pnt(50, 30, 20), gp_Pnt(50, 30, 0), 0},
-        {"top face into the hole wall from its inner loop", BlockWithThroughHole, gp_Pnt(50, 30, 40), gp_Pnt(50, 30, 20), 1},
+        {"hole wall into the bottom face across the rim", BlockWithThroughHole, gp_Pnt(50, 30, 20), gp_Pnt(50, 30, 0),
+         0},
+        {"top face into the hole wall from its inner loop", BlockWithThroughHole, gp_Pnt(50, 30, 40),
+         gp_Pnt(50, 30, 20), 1},
         {"hole wall across its own seam", BlockWithThroughHole, gp_Pnt(50, 30, 20), gp_Pnt(50, 30, 20), 1},
         {"top face into a side face (outer loops)", BlockWithThroughHole, gp_Pnt(50, 30, 40), gp_Pnt(50, 0, 20), 1},
         {"pocket wall into the pocket floor", BlockWithBlindPocket, gp_Pnt(30, 30, 32.5), gp_Pnt(50, 30, 25), 1},
         {"pocket wall into the neighbouring wall", BlockWithBlindPocket, gp_Pnt(30, 30, 32.5), gp_Pnt(50, 20, 32.5), 1},
-        {"pocket wall into the top face across the rim", BlockWithBlindPocket, gp_Pnt(30, 30, 32.5), gp_Pnt(50, 30, 40), 0},
+        {"pocket wall into the top face across the rim", BlockWithBlindPocket, gp_Pnt(30, 30, 32.5), gp_Pnt(50, 30, 40),
+         0},
         {"slot wall into the front face (outer loop)", BlockWithSlot, gp_Pnt(40, 30, 35), gp_Pnt(50, 0, 20), 1},
     };
     for (const Row& row : rows) {

@@ -10,7 +10,7 @@ using namespace bisection;
 
 // An attribute under the descriptors' id that is not the platform's attribute.
 class Impostor : public IwAttribute {
-public:
+  public:
     Impostor() : IwAttribute(Orvant::IGraphElementDescriptorsAttribute::AttributeId()) {}
 };
 

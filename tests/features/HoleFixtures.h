@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -24,7 +25,6 @@
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pnt.hxx>
-#include <gtest/gtest.h>
 
 #include "IwBrep.h"
 #include "IwEdge.h"
@@ -108,7 +108,8 @@ inline bool HasNoFreeEdges(const TopoDS_Shape& shape) {
 // One valid, closed solid.
 inline ::testing::AssertionResult IsValidClosedSolid(const TopoDS_Shape& shape) {
     if (shape.IsNull()) return ::testing::AssertionFailure() << "null shape";
-    if (Count(shape, TopAbs_SOLID) != 1) return ::testing::AssertionFailure() << Count(shape, TopAbs_SOLID) << " solids";
+    if (Count(shape, TopAbs_SOLID) != 1)
+        return ::testing::AssertionFailure() << Count(shape, TopAbs_SOLID) << " solids";
     if (!BRepCheck_Analyzer(shape).IsValid()) return ::testing::AssertionFailure() << "BRepCheck_Analyzer: invalid";
     if (!HasNoFreeEdges(shape)) return ::testing::AssertionFailure() << "free edges";
     return ::testing::AssertionSuccess();
@@ -218,8 +219,8 @@ struct TopologySnapshot {
     ULONG edges = 0;
     ULONG vertices = 0;
     bool operator==(const TopologySnapshot& o) const {
-        return faces == o.faces && loopsPerFace == o.loopsPerFace && usesPerFace == o.usesPerFace &&
-               edges == o.edges && vertices == o.vertices;
+        return faces == o.faces && loopsPerFace == o.loopsPerFace && usesPerFace == o.usesPerFace && edges == o.edges &&
+               vertices == o.vertices;
     }
 };
 

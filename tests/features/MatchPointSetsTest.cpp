@@ -31,20 +31,20 @@ TEST(MatchPointSets, TableOfCases) {
         {"sizes differ", {{0, 0, 0}}, {}, 1e-6, false},
         {"sizes differ, common prefix", {{0, 0, 0}, {1, 0, 0}}, {{0, 0, 0}}, 1e-6, false},
         {"identical", {{0, 0, 0}, {1, 2, 3}}, {{0, 0, 0}, {1, 2, 3}}, 1e-6, true},
-        {"order does not matter", {{3, 0, 0}, {1, 0, 0}, {2, 5, 0}},
-         {{2, 5, 0}, {3, 0, 0}, {1, 0, 0}}, 1e-6, true},
+        {"order does not matter", {{3, 0, 0}, {1, 0, 0}, {2, 5, 0}}, {{2, 5, 0}, {3, 0, 0}, {1, 0, 0}}, 1e-6, true},
         {"within tolerance in y and z", {{1, 0, 0}}, {{1, 0.6e-6, 0.6e-6}}, 1e-6, true},
         {"distance just above tolerance", {{1, 0, 0}}, {{1, 0.8e-6, 0.8e-6}}, 1e-6, false},
         {"x inside window, point outside", {{1, 0, 0}}, {{1 + 0.9e-6, 0, 0.9e-6}}, 1e-6, false},
         {"x outside window", {{1, 0, 0}}, {{1 + 2e-6, 0, 0}}, 1e-6, false},
         {"same x, different y", {{1, 0, 0}, {1, 1, 0}}, {{1, 1, 0}, {1, 0, 0}}, 1e-6, true},
-        {"each point used once", {{0, 0, 0}, {0, 0, 0}, {5, 0, 0}},
-         {{0, 0, 0}, {5, 0, 0}, {5, 0, 0}}, 1e-6, false},
-        {"repeated points as a multiset", {{0, 0, 0}, {0, 0, 0}, {5, 0, 0}},
-         {{5, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 1e-6, true},
+        {"each point used once", {{0, 0, 0}, {0, 0, 0}, {5, 0, 0}}, {{0, 0, 0}, {5, 0, 0}, {5, 0, 0}}, 1e-6, false},
+        {"repeated points as a multiset",
+         {{0, 0, 0}, {0, 0, 0}, {5, 0, 0}},
+         {{5, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+         1e-6,
+         true},
         {"zero tolerance, exact points", {{0.1, 0.2, 0.3}}, {{0.1, 0.2, 0.3}}, 0.0, true},
-        {"zero tolerance, one ulp off", {{0.1, 0.2, 0.3}}, {{0.1, 0.2, 0.30000000000000004}}, 0.0,
-         false},
+        {"zero tolerance, one ulp off", {{0.1, 0.2, 0.3}}, {{0.1, 0.2, 0.30000000000000004}}, 0.0, false},
         {"negative tolerance", {{0, 0, 0}}, {{0, 0, 0}}, -1.0, false},
         {"negative tolerance, empty sets", {}, {}, -1.0, true},
         {"NaN tolerance", {{0, 0, 0}}, {{0, 0, 0}}, nan, false},
@@ -54,8 +54,7 @@ TEST(MatchPointSets, TableOfCases) {
     };
     for (const MatchCase& c : cases) {
         EXPECT_EQ(MatchPointSets(Points(c.a), Points(c.b), c.tolerance), c.expected) << c.name;
-        EXPECT_EQ(MatchPointSets(Points(c.b), Points(c.a), c.tolerance), c.expected)
-            << c.name << " (swapped)";
+        EXPECT_EQ(MatchPointSets(Points(c.b), Points(c.a), c.tolerance), c.expected) << c.name << " (swapped)";
     }
 }
 

@@ -62,8 +62,7 @@ std::vector<RemovalRow> RemovalRows() {
         {"square through hole", BlockWithSquareHole, 4, 2, 20.0 * 20.0 * kBlockZ, false},
         {"blind pocket with a floor", BlockWithBlindPocket, 5, 1, 40.0 * 20.0 * 15.0, false},
         {"blind round hole", BlockWithBlindHole, 2, 1, round * 15.0, false},
-        {"round hole and pocket together", BlockWithHoleAndPocket, 6, 3, round * kBlockZ + 20.0 * 20.0 * 15.0,
-         false},
+        {"round hole and pocket together", BlockWithHoleAndPocket, 6, 3, round * kBlockZ + 20.0 * 20.0 * 15.0, false},
     };
     std::vector<RemovalRow> rows = base;
     for (RemovalRow row : base) {
@@ -197,7 +196,9 @@ TEST(RemoveHole, RefusesBeforeChangingAnything) {
          },
          IW_ERR_BAD_ARGUMENT},
         {"a null face", BlockWithThroughHole,
-         [](const IwBrep& b, const IwBrep&) { return std::vector<IwFace*>{At(b, CutFaceIndices(b)).front(), nullptr}; },
+         [](const IwBrep& b, const IwBrep&) {
+             return std::vector<IwFace*>{At(b, CutFaceIndices(b)).front(), nullptr};
+         },
          IW_ERR_BAD_ARGUMENT},
         {"every face of the body: no boundary, not a hole", BlockWithThroughHole,
          [](const IwBrep& b, const IwBrep&) { return Faces(b); }, kStatusHoleNotFound},
@@ -239,10 +240,10 @@ TEST(RemoveHole, NeverLeavesABrokenBody) {
     struct Row {
         const char* name;
         std::function<TopoDS_Shape()> shape;
-        gp_Pnt seed;      // the box centre of the seed face, on the unmoved shape
+        gp_Pnt seed;  // the box centre of the seed face, on the unmoved shape
         bool moved;
-        long expected;    // the status, or 0 when any answer will do
-        double gained;    // the volume a successful removal adds
+        long expected;  // the status, or 0 when any answer will do
+        double gained;  // the volume a successful removal adds
     };
     const double c = 3.0 * std::cos(kPi / 4);
     // The bore (radius 10 through the block) and its groove (radius 13, 10 high).

@@ -41,8 +41,8 @@ struct FirstPass {
         loop = loopOf(*input.brep);
         const IwFace* face = holes::FaceNear(*input.brep, nearFeatureFace);
         const int faceIndex = PositionOf(holes::Faces(*input.brep), face);
-        const Orvant::BisectionOutcome outcome =
-            BisectionExecutor::BisectCopy(input.brep, faceIndex, EdgePositions(*input.brep, loop), IW_RB_NONE, IW_RB_NONE);
+        const Orvant::BisectionOutcome outcome = BisectionExecutor::BisectCopy(
+            input.brep, faceIndex, EdgePositions(*input.brep, loop), IW_RB_NONE, IW_RB_NONE);
         EXPECT_NE(outcome.base.brep, nullptr);
         EXPECT_NE(outcome.feature.brep, nullptr);
         base.reset(outcome.base.brep);
@@ -69,14 +69,14 @@ enum class Loop {
 
 std::unique_ptr<FirstPass> MakeFirstPass(Loop loop) {
     switch (loop) {
-    case Loop::PocketRim:
-        return std::make_unique<FirstPass>(BlockWithPocket(), gp_Pnt(50, 30, 25), PocketRim);
-    case Loop::RimOnTwoFaces:
-        return std::make_unique<FirstPass>(HalvesWithPocket(), gp_Pnt(50, 30, 25), PocketRim);
-    case Loop::SaddleRim:
-        return std::make_unique<FirstPass>(CylinderWithRadialHole(), gp_Pnt(0, 10, 30), RadialRim);
-    case Loop::RimWithoutLinks:
-        return std::make_unique<FirstPass>(BlockWithPocket(), gp_Pnt(50, 30, 25), PocketRim, false);
+        case Loop::PocketRim:
+            return std::make_unique<FirstPass>(BlockWithPocket(), gp_Pnt(50, 30, 25), PocketRim);
+        case Loop::RimOnTwoFaces:
+            return std::make_unique<FirstPass>(HalvesWithPocket(), gp_Pnt(50, 30, 25), PocketRim);
+        case Loop::SaddleRim:
+            return std::make_unique<FirstPass>(CylinderWithRadialHole(), gp_Pnt(0, 10, 30), RadialRim);
+        case Loop::RimWithoutLinks:
+            return std::make_unique<FirstPass>(BlockWithPocket(), gp_Pnt(50, 30, 25), PocketRim, false);
     }
     return nullptr;
 }
@@ -119,26 +119,40 @@ TEST(SubtractiveGenerator, ProposalsFollowTheFailuresOfThePreviousAttempt) {
         std::vector<Call> calls;
     };
     const std::vector<Row> rows = {
-        {"feature failed: a planar feature cap, then both capped after a failed base", Loop::PocketRim,
+        {"feature failed: a planar feature cap, then both capped after a failed base",
+         Loop::PocketRim,
          {{true, true, kFirst}, {false, true, kExtendCap}, {true, false, kCaps}, {true, true, kEnd}}},
-        {"base failed on one face: the first pair once more, then the caps", Loop::PocketRim,
-         {{true, true, kFirst}, {true, false, kFirst}, {false, true, kExtendCap}, {true, false, kCaps},
+        {"base failed on one face: the first pair once more, then the caps",
+         Loop::PocketRim,
+         {{true, true, kFirst},
+          {true, false, kFirst},
+          {false, true, kExtendCap},
+          {true, false, kCaps},
           {true, true, kEnd}}},
-        {"every side always failed: the longest sequence", Loop::PocketRim,
-         {{true, true, kFirst}, {true, true, kFirst}, {true, true, kExtendCap}, {true, true, kCaps}, {true, true, kEnd},
+        {"every side always failed: the longest sequence",
+         Loop::PocketRim,
+         {{true, true, kFirst},
+          {true, true, kFirst},
+          {true, true, kExtendCap},
+          {true, true, kCaps},
+          {true, true, kEnd},
           {true, true, kEnd}}},
-        {"feature cap, then only the feature fails again: nothing more", Loop::PocketRim,
+        {"feature cap, then only the feature fails again: nothing more",
+         Loop::PocketRim,
          {{false, false, kFirst}, {false, true, kExtendCap}, {false, true, kEnd}}},
         {"no failure reported: nothing more", Loop::PocketRim, {{true, true, kFirst}, {false, false, kEnd}}},
-        {"base failed on two faces: both capped at once", Loop::RimOnTwoFaces,
+        {"base failed on two faces: both capped at once",
+         Loop::RimOnTwoFaces,
          {{true, true, kFirst}, {true, false, kCaps}, {true, true, kEnd}}},
-        {"base failed on two faces, no repeat of the first pair", Loop::RimOnTwoFaces,
+        {"base failed on two faces, no repeat of the first pair",
+         Loop::RimOnTwoFaces,
          {{true, true, kFirst}, {true, true, kExtendCap}, {true, true, kCaps}, {true, true, kEnd}}},
         {"non-planar loop, feature failed", Loop::SaddleRim, {{true, true, kFirst}, {false, true, kEnd}}},
         {"non-planar loop, base failed", Loop::SaddleRim, {{true, true, kFirst}, {true, false, kEnd}}},
-        {"non-planar loop, both failed", Loop::SaddleRim, {{true, true, kFirst}, {true, true, kEnd}, {true, true, kEnd}}},
-        {"loop without counterparts in the base", Loop::RimWithoutLinks,
-         {{true, true, kFirst}, {false, true, kEnd}}},
+        {"non-planar loop, both failed",
+         Loop::SaddleRim,
+         {{true, true, kFirst}, {true, true, kEnd}, {true, true, kEnd}}},
+        {"loop without counterparts in the base", Loop::RimWithoutLinks, {{true, true, kFirst}, {false, true, kEnd}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -219,7 +233,8 @@ TEST(LoopLiesOnOneFace, NeedsAllLoopEdgesOnOneFaceCoveringOneOfItsInnerLoops) {
     const std::vector<IwEdge*> rim = PocketRim(*pocket.brep);
     ASSERT_EQ(rim.size(), 4u);
     // The outer loop of the top face lies on one face but is no inner loop.
-    const std::vector<IwEdge*> topOuter = EdgesIn(*pocket.brep, gp_Pnt(0, 0, kBlockZ), gp_Pnt(kBlockX, kBlockY, kBlockZ));
+    const std::vector<IwEdge*> topOuter =
+        EdgesIn(*pocket.brep, gp_Pnt(0, 0, kBlockZ), gp_Pnt(kBlockX, kBlockY, kBlockZ));
     std::vector<IwEdge*> outer;
     for (IwEdge* e : topOuter)
         if (std::find(rim.begin(), rim.end(), e) == rim.end()) outer.push_back(e);
@@ -309,10 +324,8 @@ TEST(CheckBaseFaceAngles, FacesAlongTheLoopMustBePlanarAndParallel) {
         ASSERT_EQ(list.size(), 2u);
         const IwEdge* first = holes::EdgesOf(*list[0]).front();
         const IwEdge* second = holes::EdgesOf(*list[1]).front();
-        EXPECT_EQ(Orvant::CheckBaseFaceAngles({const_cast<IwEdge*>(first), const_cast<IwEdge*>(second)}),
-                  row.expected);
-        EXPECT_EQ(Orvant::CheckBaseFaceAngles({const_cast<IwEdge*>(second), const_cast<IwEdge*>(first)}),
-                  row.expected);
+        EXPECT_EQ(Orvant::CheckBaseFaceAngles({const_cast<IwEdge*>(first), const_cast<IwEdge*>(second)}), row.expected);
+        EXPECT_EQ(Orvant::CheckBaseFaceAngles({const_cast<IwEdge*>(second), const_cast<IwEdge*>(first)}), row.expected);
     }
 
     holes::BrepHolder drum(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp::DZ()), 10.0, 20.0).Shape());

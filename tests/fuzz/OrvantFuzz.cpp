@@ -140,8 +140,8 @@ std::vector<std::string> WriteModels(const fs::path& folder, std::size_t& good) 
         const fs::path original = folder / names[i];
         int k = 0;
         for (const auto& copy : solids::DamagedCopies(ReadText(original), 100 + static_cast<unsigned>(i))) {
-            const std::string name = "damaged" + std::to_string(i) + "_" + std::to_string(k++) +
-                                     original.extension().string();
+            const std::string name =
+                "damaged" + std::to_string(i) + "_" + std::to_string(k++) + original.extension().string();
             WriteText(folder / name, copy.second);
             names.push_back(name);
         }
@@ -153,7 +153,7 @@ std::vector<std::string> WriteModels(const fs::path& folder, std::size_t& good) 
 // Scripts.
 
 class Generator {
-public:
+  public:
     Generator(unsigned seed, const std::vector<std::string>& files, std::size_t good)
         : m_random(seed), m_files(files), m_good(good) {}
 
@@ -196,7 +196,7 @@ public:
         return script.str();
     }
 
-private:
+  private:
     std::size_t Pick(std::size_t n) {
         return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(m_random);
     }
@@ -214,19 +214,33 @@ private:
     std::string Curves() { return m_curves.empty() || Chance(0.1) ? Var() : OneOf(m_curves); }
 
     std::string Extreme() {
-        static const std::vector<std::string> values = {
-            "0", "-0", "1", "-1", "1e-300", "-1e-300", "5e-324", "1e300", "-1e300", "1.7976931348623157e308",
-            "-1.7976931348623157e308", "2.2250738585072014e-308", "1e-7", "1e-12", "1e15", "4294967297",
-            "-2147483649", "9007199254740993", "0.5", "3"};
+        static const std::vector<std::string> values = {"0",
+                                                        "-0",
+                                                        "1",
+                                                        "-1",
+                                                        "1e-300",
+                                                        "-1e-300",
+                                                        "5e-324",
+                                                        "1e300",
+                                                        "-1e300",
+                                                        "1.7976931348623157e308",
+                                                        "-1.7976931348623157e308",
+                                                        "2.2250738585072014e-308",
+                                                        "1e-7",
+                                                        "1e-12",
+                                                        "1e15",
+                                                        "4294967297",
+                                                        "-2147483649",
+                                                        "9007199254740993",
+                                                        "0.5",
+                                                        "3"};
         return OneOf(values);
     }
     // A number: plausible for the role most of the time, extreme otherwise.
-    std::string Number(const std::vector<std::string>& plausible) {
-        return Chance(0.6) ? OneOf(plausible) : Extreme();
-    }
+    std::string Number(const std::vector<std::string>& plausible) { return Chance(0.6) ? OneOf(plausible) : Extreme(); }
     std::string Point() {
-        static const std::vector<std::string> points = {"{0, 0, 0}", "{1, 0, 0}", "{0, 1, 0}", "{0, 0, 1}",
-                                                        "{1, 2, 2}", "{0, 0, 0.000001}"};
+        static const std::vector<std::string> points = {"{0, 0, 0}", "{1, 0, 0}", "{0, 1, 0}",
+                                                        "{0, 0, 1}", "{1, 2, 2}", "{0, 0, 0.000001}"};
         if (Chance(0.7)) return OneOf(points);
         return "{" + Extreme() + ", " + Extreme() + ", " + Extreme() + "}";
     }
@@ -237,8 +251,8 @@ private:
     std::string Frame() { return "[" + Axis() + "]"; }
     // An argument of the wrong kind, or a value of the right kind that names nothing.
     std::string Odd() {
-        static const std::vector<std::string> odd = {"VOID", "\"text\"", "[]", "[[1, 2], [3]]", "{1, 2, 3}",
-                                                     "-5", "1e300", "[VOID]", "[\"a\", 1]"};
+        static const std::vector<std::string> odd = {"VOID", "\"text\"", "[]",     "[[1, 2], [3]]", "{1, 2, 3}",
+                                                     "-5",   "1e300",    "[VOID]", "[\"a\", 1]"};
         return OneOf(odd);
     }
     std::string Ids() {
@@ -258,9 +272,14 @@ private:
         return list + "]";
     }
     std::string RebuildType() {
-        static const std::vector<std::string> types = {"\"IW_RB_INNER_LOOP\"", "\"IW_RB_PLANAR_CAP\"",
-                                                       "\"IW_RB_FROM_SURFACE\"", "\"IW_RB_EXTEND_SURFACE\"",
-                                                       "\"IW_RB_NSIDED_PATCH\"", "\"IW_RB_NONE\"", "\"\"", "\"x\""};
+        static const std::vector<std::string> types = {"\"IW_RB_INNER_LOOP\"",
+                                                       "\"IW_RB_PLANAR_CAP\"",
+                                                       "\"IW_RB_FROM_SURFACE\"",
+                                                       "\"IW_RB_EXTEND_SURFACE\"",
+                                                       "\"IW_RB_NSIDED_PATCH\"",
+                                                       "\"IW_RB_NONE\"",
+                                                       "\"\"",
+                                                       "\"x\""};
         return OneOf(types);
     }
 
@@ -329,10 +348,12 @@ private:
             default: {
                 // A known function with a wrong count or kinds of arguments.
                 static const std::vector<std::string> names = {
-                    "ZOKH_GetRotationalContour", "ZOKH_GetRotationalContourOfEnts", "ZOKH_ConvertToLineAndArcs",
-                    "ZOKH_ConvertToLineAndArcsRevolved", "ZOKH_GetLcsOfPlanarCurve", "ZOKH_DetectHoleInBrep",
-                    "ZOKH_RemoveHoleInBrep", "ZOKH_DetectRevolveDuplicate", "ZOKH_BisectAndRebuild",
-                    "ZOKH_CreateBlindFeature", "ZOKH_CreateThroughFeature"};
+                    "ZOKH_GetRotationalContour", "ZOKH_GetRotationalContourOfEnts",
+                    "ZOKH_ConvertToLineAndArcs", "ZOKH_ConvertToLineAndArcsRevolved",
+                    "ZOKH_GetLcsOfPlanarCurve",  "ZOKH_DetectHoleInBrep",
+                    "ZOKH_RemoveHoleInBrep",     "ZOKH_DetectRevolveDuplicate",
+                    "ZOKH_BisectAndRebuild",     "ZOKH_CreateBlindFeature",
+                    "ZOKH_CreateThroughFeature"};
                 name = OneOf(names);
                 const int n = static_cast<int>(Pick(9));
                 for (int i = 0; i < n; ++i) args.push_back(Chance(0.5) ? Odd() : (Chance(0.5) ? Var() : Extreme()));
@@ -411,13 +432,20 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return false;
         const std::string value = argv[++i];
-        if (arg == "--orvant") options.orvant = value;
-        else if (arg == "--scripts") options.scripts = std::stoi(value);
-        else if (arg == "--seed") options.seed = static_cast<unsigned>(std::stoul(value));
-        else if (arg == "--jobs") options.jobs = std::max(1, std::stoi(value));
-        else if (arg == "--timeout") options.timeout = std::stod(value);
-        else if (arg == "--keep") options.keep = value;
-        else return false;
+        if (arg == "--orvant")
+            options.orvant = value;
+        else if (arg == "--scripts")
+            options.scripts = std::stoi(value);
+        else if (arg == "--seed")
+            options.seed = static_cast<unsigned>(std::stoul(value));
+        else if (arg == "--jobs")
+            options.jobs = std::max(1, std::stoi(value));
+        else if (arg == "--timeout")
+            options.timeout = std::stod(value);
+        else if (arg == "--keep")
+            options.keep = value;
+        else
+            return false;
     }
     return true;
 }
@@ -495,8 +523,11 @@ int main(int argc, char** argv) {
             const std::string name = "failure" + std::to_string(i);
             WriteText(keep / (name + ".orv"), scripts[i]);
             WriteText(keep / (name + ".err"), run.err);
-            std::cout << name << ": " << (hung ? "hang" : crashed ? "crash" : "sanitizer report") << ", exit "
-                      << run.exitStatus << ", " << run.seconds << " s\n";
+            std::cout << name << ": "
+                      << (hung      ? "hang"
+                          : crashed ? "crash"
+                                    : "sanitizer report")
+                      << ", exit " << run.exitStatus << ", " << run.seconds << " s\n";
         }
     }
     std::cout << "scripts " << runs.size() << ", seed " << options.seed << ", model files " << files.size() << " ("

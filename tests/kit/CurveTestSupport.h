@@ -21,7 +21,7 @@ constexpr double kNoWeight = IwControlPoint::kNoWeight;
 
 // Every test gets a fresh context and must leave no kit object alive in it.
 class KitTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { EXPECT_EQ(context.GetLiveObjectCount(), 0u) << "kit objects leaked"; }
     IwContext context;
 };

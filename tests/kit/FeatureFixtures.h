@@ -52,8 +52,7 @@ constexpr double kDrillRadius = 5.0;
 inline TopoDS_Shape DrilledBar() {
     TopoDS_Shape bar =
         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp::DX(), gp::DZ()), kBarRadius, kBarLength).Shape();
-    TopoDS_Shape drill =
-        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(40, -30, 0), gp::DY()), kDrillRadius, 60.0).Shape();
+    TopoDS_Shape drill = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(40, -30, 0), gp::DY()), kDrillRadius, 60.0).Shape();
     return BRepAlgoAPI_Cut(bar, drill).Shape();
 }
 
@@ -107,22 +106,23 @@ inline IwTA<IwEdge*> Concat(const IwTA<IwEdge*>& a, const IwTA<IwEdge*>& b) {
 
 // A travelling attribute: a set of tags, copied to derived elements and merged.
 class TagAttribute : public IwAttribute {
-public:
+  public:
     static constexpr uint32_t kId = 0x54414731u;
     explicit TagAttribute(std::set<int> tags) : IwAttribute(kId), m_tags(std::move(tags)) {}
     IwAttribute* CopyForDerived() const override { return new TagAttribute(m_tags); }
     void MergeForDerived(const IwAttribute& other) override {
-        if (auto* tags = dynamic_cast<const TagAttribute*>(&other)) m_tags.insert(tags->m_tags.begin(), tags->m_tags.end());
+        if (auto* tags = dynamic_cast<const TagAttribute*>(&other))
+            m_tags.insert(tags->m_tags.begin(), tags->m_tags.end());
     }
     const std::set<int>& Tags() const { return m_tags; }
 
-private:
+  private:
     std::set<int> m_tags;
 };
 
 // An attribute that stays with its element.
 class StayAttribute : public IwAttribute {
-public:
+  public:
     static constexpr uint32_t kId = 0x53544159u;
     StayAttribute() : IwAttribute(kId) {}
 };
@@ -185,8 +185,7 @@ struct SplitRun {
 struct PartSplit {
     BrepHolder holder;
     std::unique_ptr<SplitRun> run;
-    PartSplit(const parts::Part& part, IwRebuildBrepType baseType, IwRebuildBrepType featureType)
-        : holder(part.shape) {
+    PartSplit(const parts::Part& part, IwRebuildBrepType baseType, IwRebuildBrepType featureType) : holder(part.shape) {
         const std::vector<IwEdge*> rim = parts::LoopOf(*holder.brep, part.rims.front());
         IwTA<IwEdge*> loop;
         for (IwEdge* e : rim) loop.Add(e);

@@ -1,9 +1,9 @@
 #include "IwAxis2Placement.h"
 
+#include <gtest/gtest.h>
 #include <gp_Ax3.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -107,12 +107,13 @@ TEST(IwAxis2Placement, TransformsMatchOpenCascadeAndInvertRoundTrips) {
     IwAxis2Placement inverse;
     ASSERT_EQ(f.Invert(inverse), IW_SUCCESS);
     ExpectOrthonormalRightHanded(inverse, "inverse");
-    const std::vector<IwVector3d> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-3.5, 2.25, 10}, {1e3, -1e3, 5}};
+    const std::vector<IwVector3d> points = {{0, 0, 0}, {1, 0, 0},        {0, 1, 0},
+                                            {0, 0, 1}, {-3.5, 2.25, 10}, {1e3, -1e3, 5}};
     for (const IwVector3d& local : points) {
         IwVector3d world;
         f.TransformPoint(local, world);
-        const IwVector3d expected = f.GetOrigin() + f.GetXAxis() * local.x() + f.GetYAxis() * local.y() +
-                                    f.GetZAxis() * local.z();
+        const IwVector3d expected =
+            f.GetOrigin() + f.GetXAxis() * local.x() + f.GetYAxis() * local.y() + f.GetZAxis() * local.z();
         ExpectNear(world, expected, 1e-12, "closed form");
         ExpectNear(world, OcctWorld(f, local), 1e-9, "Open CASCADE");
         IwVector3d back;
@@ -136,8 +137,8 @@ TEST(IwAxis2Placement, FrameOfPlaneFromNormalAndConstant) {
         double d;
     };
     const std::vector<Row> rows = {
-        {{0, 0, 1}, -5},  {{0, 0, -2}, 10}, {{1, 0, 0}, 0}, {{0, 3, 0}, 1.5},
-        {{1, 1, 1}, -3},  {{-0.2, 5, 0.1}, 7}, {{1e-6, 0, 0}, 1e-6}, {{3, -4, 12}, -130},
+        {{0, 0, 1}, -5}, {{0, 0, -2}, 10},    {{1, 0, 0}, 0},       {{0, 3, 0}, 1.5},
+        {{1, 1, 1}, -3}, {{-0.2, 5, 0.1}, 7}, {{1e-6, 0, 0}, 1e-6}, {{3, -4, 12}, -130},
     };
     for (const Row& r : rows) {
         const IwAxis2Placement f(r.normal, r.d);

@@ -1,8 +1,8 @@
 // The geometric queries of kit curves, each against an independent computation:
 // closed forms where the geometry has one, otherwise dense sampling or Open CASCADE.
+#include <gtest/gtest.h>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAdaptor_Curve.hxx>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
@@ -18,7 +18,7 @@ namespace {
 using namespace kittest;
 
 class CurveQueriesTest : public KitTest {
-protected:
+  protected:
     // A small library of curves of every kind, owned by the fixture.
     struct Named {
         std::string name;
@@ -32,8 +32,8 @@ protected:
             {"arc", new (context) IwCircle(tilted, IwExtent1d(10, 200), 2.0)},
             {"full circle", new (context) IwCircle(IwAxis2Placement(), IwExtent1d(0, 360), 1.5)},
             {"quarter circle spline", NewQuarterCircle(context, 3.0)},
-            {"S cubic", NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 3, 0), Cp(2, -3, 0), Cp(3, 0, 0)},
-                                   {0, 0, 0, 0, 1, 1, 1, 1})},
+            {"S cubic",
+             NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 3, 0), Cp(2, -3, 0), Cp(3, 0, 0)}, {0, 0, 0, 0, 1, 1, 1, 1})},
             {"rational 3D spline",
              NewBSpline(context, 3, {Cp(0, 0, 0), Wcp(1, 2, 1, 3.0), Cp(2, 2, -1), Wcp(3, 0, 2, 0.4), Cp(4, 1, 0)},
                         {0, 0, 0, 0, 0.6, 2, 2, 2, 2})},
@@ -73,8 +73,8 @@ TEST_F(CurveQueriesTest, IsOnPlaneFindsTheLargestDeviationExactly) {
     // A cubic bump: z = 3 h t (1 - t) ... from control heights (0, h, h, 0), whose
     // largest height is 0.75 h at t = 0.5.
     const double h = 0.2;
-    Owned<IwBSplineCurve> bump(NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 0, h), Cp(2, 1, h), Cp(3, 1, 0)},
-                                          {0, 0, 0, 0, 1, 1, 1, 1}));
+    Owned<IwBSplineCurve> bump(
+        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 0, h), Cp(2, 1, h), Cp(3, 1, 0)}, {0, 0, 0, 0, 1, 1, 1, 1}));
     bool onPlane = true;
     double deviation = -1;
     ASSERT_EQ(bump->IsOnPlane({0, 0, 0}, {0, 0, 1}, 0.15, onPlane, deviation), IW_SUCCESS);
@@ -120,10 +120,11 @@ TEST_F(CurveQueriesTest, TightBoxesMatchClosedFormsAndDenseSampling) {
         IwVector3d min, max;
     };
     Owned<IwCircle> top(new (context) IwCircle(IwAxis2Placement(), IwExtent1d(45, 135), 1.0));
-    Owned<IwCircle> full(new (context) IwCircle(IwAxis2Placement({1, 1, 1}, {1, 0, 0}, {0, 1, 0}), IwExtent1d(0, 360), 2.0));
+    Owned<IwCircle> full(new (context)
+                             IwCircle(IwAxis2Placement({1, 1, 1}, {1, 0, 0}, {0, 1, 0}), IwExtent1d(0, 360), 2.0));
     Owned<IwBSplineCurve> quarter(NewQuarterCircle(context, 3.0));
-    Owned<IwBSplineCurve> bump(NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 1, 0), Cp(2, 1, 0), Cp(3, 0, 0)},
-                                          {0, 0, 0, 0, 1, 1, 1, 1}));
+    Owned<IwBSplineCurve> bump(
+        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 1, 0), Cp(2, 1, 0), Cp(3, 0, 0)}, {0, 0, 0, 0, 1, 1, 1, 1}));
     Owned<IwLine> dip(NewLine(context, {0, -1e-12, 0}, {1, 1, 0}));
     Owned<IwLine> deeper(NewLine(context, {0, -2e-12, 0}, {1, 1, 0}));
     const double s = std::sqrt(0.5);
@@ -198,7 +199,8 @@ TEST_F(CurveQueriesTest, TessellationStaysWithinTheChordTolerance) {
     for (const Named& n : Library()) {
         for (double tolerance : {1e-1, 1e-3, 1e-5}) {
             for (ULONG minPoints : {1ul, 10ul, 57ul}) {
-                const std::string what = n.name + " tol " + std::to_string(tolerance) + " min " + std::to_string(minPoints);
+                const std::string what =
+                    n.name + " tol " + std::to_string(tolerance) + " min " + std::to_string(minPoints);
                 const IwExtent1d interval = n.curve->GetNaturalInterval();
                 IwTA<double> ts;
                 IwTA<IwVector3d> ps, ds;
@@ -309,15 +311,16 @@ TEST_F(CurveQueriesTest, LineTest) {
     };
     // An arc of radius 100 over 2 degrees has a sagitta of 100 (1 - cos 1 deg) = 0.0152.
     Owned<IwCircle> flatArc(new (context) IwCircle(IwAxis2Placement(), IwExtent1d(89, 91), 100.0));
-    Owned<IwBSplineCurve> straightCubic(NewBSpline(context, 3, {Cp(0, 0, 0), Cp(0.1, 0.2, 0.3), Cp(2, 4, 6), Cp(3, 6, 9)},
-                                                   {0, 0, 0, 0, 1, 1, 1, 1}));
-    Owned<IwBSplineCurve> backtrack(NewBSpline(context, 3, {Cp(0, 0, 0), Cp(3, 0, 0), Cp(-1, 0, 0), Cp(1, 0, 0)},
-                                               {0, 0, 0, 0, 1, 1, 1, 1}));
-    Owned<IwBSplineCurve> overshoot(NewBSpline(context, 2, {Cp(0, 0, 0), Cp(2, 0, 0), Cp(1, 0, 0)}, {0, 0, 0, 1, 1, 1}));
+    Owned<IwBSplineCurve> straightCubic(
+        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(0.1, 0.2, 0.3), Cp(2, 4, 6), Cp(3, 6, 9)}, {0, 0, 0, 0, 1, 1, 1, 1}));
+    Owned<IwBSplineCurve> backtrack(
+        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(3, 0, 0), Cp(-1, 0, 0), Cp(1, 0, 0)}, {0, 0, 0, 0, 1, 1, 1, 1}));
+    Owned<IwBSplineCurve> overshoot(
+        NewBSpline(context, 2, {Cp(0, 0, 0), Cp(2, 0, 0), Cp(1, 0, 0)}, {0, 0, 0, 1, 1, 1}));
     Owned<IwBSplineCurve> point(NewBSpline(context, 1, {Cp(1, 1, 1), Cp(1, 1, 1)}, {0, 0, 1, 1}));
     Owned<IwCircle> circle(new (context) IwCircle(IwAxis2Placement(), IwExtent1d(0, 360), 1.0));
-    Owned<IwBSplineCurve> wiggle(NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 1e-4, 0), Cp(2, -1e-4, 0), Cp(3, 0, 0)},
-                                            {0, 0, 0, 0, 1, 1, 1, 1}));
+    Owned<IwBSplineCurve> wiggle(
+        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 1e-4, 0), Cp(2, -1e-4, 0), Cp(3, 0, 0)}, {0, 0, 0, 0, 1, 1, 1, 1}));
     Owned<IwLine> segment(NewLine(context, {0, 0, 0}, {1, 2, 3}));
     const std::vector<Row> rows = {
         {"IwLine", segment.get(), 0.0, true},
@@ -363,11 +366,11 @@ TEST_F(CurveQueriesTest, ArcTestRecognisesArcsInAnyForm) {
     Owned<IwBSplineCurve> fullSpline(image);
     // A cubic close to a quarter circle of radius 1 (within about 2.7e-4).
     const double k = 0.5522847498;
-    Owned<IwBSplineCurve> cubic(NewBSpline(context, 3, {Cp(1, 0, 0), Cp(1, k, 0), Cp(k, 1, 0), Cp(0, 1, 0)},
-                                           {0, 0, 0, 0, 1, 1, 1, 1}));
+    Owned<IwBSplineCurve> cubic(
+        NewBSpline(context, 3, {Cp(1, 0, 0), Cp(1, k, 0), Cp(k, 1, 0), Cp(0, 1, 0)}, {0, 0, 0, 0, 1, 1, 1, 1}));
     Owned<IwLine> line(NewLine(context, {0, 0, 0}, {1, 1, 0}));
-    Owned<IwBSplineCurve> sCurve(NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 3, 0), Cp(2, -3, 0), Cp(3, 0, 0)},
-                                            {0, 0, 0, 0, 1, 1, 1, 1}));
+    Owned<IwBSplineCurve> sCurve(
+        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 3, 0), Cp(2, -3, 0), Cp(3, 0, 0)}, {0, 0, 0, 0, 1, 1, 1, 1}));
     IwAxis2Placement placement;
     double radius = 0, from = 0, to = 0;
     struct Row {
@@ -430,9 +433,9 @@ TEST_F(CurveQueriesTest, ApproximateCurveIsAnExactBSplineImage) {
         EXPECT_NEAR(image->GetNaturalInterval().GetMax(), part[1], 1e-15);
         EXPECT_LT(Distance(PointAt(*image, whole.Evaluate(0.5)), PointAt(*n.curve, whole.Evaluate(0.5))), 1e-13);
         // Bad parameter lists make nothing.
-        for (const std::vector<double>& bad : {std::vector<double>{whole.GetMin()},
-                                               std::vector<double>{whole.GetMax(), whole.GetMin()},
-                                               std::vector<double>{whole.GetMin() - 1.0, whole.GetMax()}}) {
+        for (const std::vector<double>& bad :
+             {std::vector<double>{whole.GetMin()}, std::vector<double>{whole.GetMax(), whole.GetMin()},
+              std::vector<double>{whole.GetMin() - 1.0, whole.GetMax()}}) {
             IwTA<double> list;
             for (double v : bad) list.Add(v);
             IwBSplineCurve* none = nullptr;

@@ -45,27 +45,37 @@ TEST_F(IwBSplineCurveReparametrizeTest, ParameterBecomesArcLengthAndShapeStays) 
         bool exact;  // degree 1: same control points, exact knots
     };
     const std::vector<Case> cases = {
-        {"cubic", [](IwContext& c) {
+        {"cubic",
+         [](IwContext& c) {
              return NewBSpline(c, 3, {Cp(0, 0, 0), Cp(1, 3, 0), Cp(3, -1, 0), Cp(4, 2, 0)}, {0, 0, 0, 0, 1, 1, 1, 1});
-         }, false},
+         },
+         false},
         {"rational quarter circle", [](IwContext& c) { return NewQuarterCircle(c, 2.0); }, false},
-        {"two cubic spans in space", [](IwContext& c) {
+        {"two cubic spans in space",
+         [](IwContext& c) {
              return NewBSpline(c, 3, {Cp(0, 0, 0), Cp(1, 1, 1), Cp(2, 0, 2), Cp(3, 1, 0), Cp(4, 0, 1)},
                                {5, 5, 5, 5, 6, 9, 9, 9, 9});
-         }, false},
-        {"kinked quadratic", [](IwContext& c) {
+         },
+         false},
+        {"kinked quadratic",
+         [](IwContext& c) {
              return NewBSpline(c, 2, {Cp(0, 0, 0), Cp(1, 1, 0), Cp(2, 0, 0), Cp(3, 1, 0), Cp(4, 0, 0)},
                                {0, 0, 0, 1, 1, 2, 2, 2});
-         }, false},
-        {"polyline", [](IwContext& c) {
+         },
+         false},
+        {"polyline",
+         [](IwContext& c) {
              return NewBSpline(c, 1, {Cp(0, 0, 0), Cp(3, 4, 0), Cp(3, 6, 0)}, {0, 0, 1, 3, 3});
-         }, true},
-        {"line over its own interval", [](IwContext& c) {
+         },
+         true},
+        {"line over its own interval",
+         [](IwContext& c) {
              IwLine* line = nullptr;
              const IwExtent1d interval(5.0, 7.0);
              IwLine::CreateLineSegment(c, 3, IwVector3d(1, 1, 0), IwVector3d(4, 5, 0), line, &interval);
              return line;
-         }, true},
+         },
+         true},
     };
     for (const Case& row : cases) {
         Owned<IwBSplineCurve> original(row.make(context));
@@ -74,8 +84,8 @@ TEST_F(IwBSplineCurveReparametrizeTest, ParameterBecomesArcLengthAndShapeStays) 
         IwCurve* copy = nullptr;
         ASSERT_EQ(original->Copy(context, copy), IW_SUCCESS);
         Owned<IwBSplineCurve> curve(static_cast<IwBSplineCurve*>(copy));
-        const double length = LengthOver(*original, original->GetNaturalInterval().GetMin(),
-                                         original->GetNaturalInterval().GetMax());
+        const double length =
+            LengthOver(*original, original->GetNaturalInterval().GetMin(), original->GetNaturalInterval().GetMax());
         ASSERT_EQ(curve->ReparametrizeWithArcLength(), IW_SUCCESS) << row.name;
         const IwExtent1d interval = curve->GetNaturalInterval();
         EXPECT_EQ(interval.GetMin(), 0.0) << row.name;
@@ -113,8 +123,8 @@ TEST_F(IwBSplineCurveReparametrizeTest, PolylineKnotsAreRunningLengths) {
 }
 
 TEST_F(IwBSplineCurveReparametrizeTest, ScaleKnotVectorMapsTheParameterLinearly) {
-    Owned<IwBSplineCurve> curve(
-        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 3, 0), Cp(3, -1, 0), Cp(4, 2, 0), Cp(5, 0, 0)}, {2, 2, 2, 2, 3, 6, 6, 6, 6}));
+    Owned<IwBSplineCurve> curve(NewBSpline(
+        context, 3, {Cp(0, 0, 0), Cp(1, 3, 0), Cp(3, -1, 0), Cp(4, 2, 0), Cp(5, 0, 0)}, {2, 2, 2, 2, 3, 6, 6, 6, 6}));
     IwCurve* copy = nullptr;
     ASSERT_EQ(curve->Copy(context, copy), IW_SUCCESS);
     Owned<IwCurve> original(copy);
@@ -141,8 +151,8 @@ TEST_F(IwBSplineCurveReparametrizeTest, ArcsKeepTheirAngleParametrisation) {
     EXPECT_EQ(arc->ScaleKnotVector(0.0, 1.0), IW_ERR_BAD_ARGUMENT);
     EXPECT_NEAR(arc->GetNaturalInterval().GetMax(), 120 * kPi / 180, 1e-15);
     // A polyline with a span of no length has no arc-length form.
-    Owned<IwBSplineCurve> stutter(NewBSpline(context, 1, {Cp(0, 0, 0), Cp(1, 0, 0), Cp(1, 0, 0), Cp(2, 0, 0)},
-                                             {0, 0, 1, 2, 3, 3}));
+    Owned<IwBSplineCurve> stutter(
+        NewBSpline(context, 1, {Cp(0, 0, 0), Cp(1, 0, 0), Cp(1, 0, 0), Cp(2, 0, 0)}, {0, 0, 1, 2, 3, 3}));
     EXPECT_EQ(stutter->ReparametrizeWithArcLength(), IW_ERR_GENERIC);
     EXPECT_EQ(stutter->GetNaturalInterval().GetMax(), 3.0);
 }

@@ -95,16 +95,18 @@ TEST_F(IwBSplineCurveTest, BadDataMakesAnInvalidCurveThatRefusesEverything) {
         {"negative weight", 3, 2, {Cp(0, 0, 0), Wcp(1, 1, 0, -0.5), Cp(2, 0, 0)}, {0, 0, 0, 1, 1, 1}, 0},
         {"nan coordinate", 3, 1, {Cp(0, nan, 0), Cp(1, 0, 0)}, {0, 0, 1, 1}, 0},
         {"nan knot", 3, 1, {Cp(0, 0, 0), Cp(1, 0, 0)}, {0, 0, nan, 1}, 0},
-        {"inner knot repeated beyond the degree", 3, 2,
+        {"inner knot repeated beyond the degree",
+         3,
+         2,
          {Cp(0, 0, 0), Cp(1, 1, 0), Cp(2, 0, 0), Cp(3, 1, 0), Cp(4, 0, 0), Cp(5, 0, 0)},
          {0, 0, 0, 0.5, 0.5, 0.5, 1, 1, 1},
          0},
     };
     for (const Row& r : rows) {
         const ULONG lastKnot = r.lastKnotIndex != 0 ? r.lastKnotIndex : static_cast<ULONG>(r.knots.size() - 1);
-        Owned<IwBSplineCurve> curve(new (context) IwBSplineCurve(
-            r.dimension, static_cast<ULONG>(r.cps.size() - 1), lastKnot, static_cast<short>(r.degree), r.cps.data(),
-            r.knots.data(), nullptr));
+        Owned<IwBSplineCurve> curve(new (context) IwBSplineCurve(r.dimension, static_cast<ULONG>(r.cps.size() - 1),
+                                                                 lastKnot, static_cast<short>(r.degree), r.cps.data(),
+                                                                 r.knots.data(), nullptr));
         EXPECT_FALSE(curve->IsValid()) << r.name;
         IwVector3d p[2];
         EXPECT_EQ(curve->Evaluate(0.0, 1, false, p), IW_ERR_BAD_ARGUMENT) << r.name;
@@ -146,8 +148,8 @@ TEST_F(IwBSplineCurveTest, UnclampedKnotsAgreeWithDeBoor) {
 TEST_F(IwBSplineCurveTest, DerivativesMatchFiniteDifferencesOnBothSidesOfKnots) {
     // A rational cubic with an inner double knot at 1 (only C1 there) and a single
     // knot at 2.
-    const std::vector<IwControlPoint> cps = {Cp(0, 0, 0),       Wcp(1, 2, 0, 2.0), Cp(2, 2, 1), Wcp(3, 0, 1, 0.5),
-                                             Cp(4, 1, 0),       Wcp(5, 3, 2, 1.5), Cp(6, 0, 0)};
+    const std::vector<IwControlPoint> cps = {Cp(0, 0, 0), Wcp(1, 2, 0, 2.0), Cp(2, 2, 1), Wcp(3, 0, 1, 0.5),
+                                             Cp(4, 1, 0), Wcp(5, 3, 2, 1.5), Cp(6, 0, 0)};
     const std::vector<double> knots = {0, 0, 0, 0, 1, 1, 2, 3, 3, 3, 3};
     Owned<IwBSplineCurve> curve(NewBSpline(context, 3, cps, knots));
     ASSERT_TRUE(curve->IsValid());
@@ -192,9 +194,9 @@ TEST_F(IwBSplineCurveTest, ParametersOutsideTheIntervalFailUnlessExtrapolationIs
 }
 
 TEST_F(IwBSplineCurveTest, GetKnotsListsDistinctValuesWithinTheInterval) {
-    Owned<IwBSplineCurve> curve(NewBSpline(
-        context, 2, {Cp(0, 0, 0), Cp(1, 1, 0), Cp(2, 0, 0), Cp(3, 1, 0), Cp(4, 0, 0), Cp(5, 2, 0)},
-        {0, 0, 0, 0.25, 0.5, 0.5, 1, 1, 1}));
+    Owned<IwBSplineCurve> curve(
+        NewBSpline(context, 2, {Cp(0, 0, 0), Cp(1, 1, 0), Cp(2, 0, 0), Cp(3, 1, 0), Cp(4, 0, 0), Cp(5, 2, 0)},
+                   {0, 0, 0, 0.25, 0.5, 0.5, 1, 1, 1}));
     IwTA<double> knots;
     IwTA<ULONG> mults;
     ASSERT_EQ(curve->GetKnots(knots, &mults), IW_SUCCESS);
@@ -303,12 +305,11 @@ TEST_F(IwBSplineCurveTest, TransformCarriesLocalIntoWorldCoordinates) {
         bool withScale;
         IwVector3d scale;
     };
-    const std::vector<Row> rows = {{"no scale", false, {1, 1, 1}},
-                                   {"uniform", true, {2, 2, 2}},
-                                   {"non-uniform", true, {1, -3, 0.5}}};
+    const std::vector<Row> rows = {
+        {"no scale", false, {1, 1, 1}}, {"uniform", true, {2, 2, 2}}, {"non-uniform", true, {1, -3, 0.5}}};
     for (const Row& r : rows) {
-        Owned<IwBSplineCurve> curve(NewBSpline(
-            context, 3, {Cp(0, 0, 0), Wcp(1, 2, 0, 2.0), Cp(2, -1, 1), Cp(3, 0, 0)}, {0, 0, 0, 0, 1, 1, 1, 1}));
+        Owned<IwBSplineCurve> curve(NewBSpline(context, 3, {Cp(0, 0, 0), Wcp(1, 2, 0, 2.0), Cp(2, -1, 1), Cp(3, 0, 0)},
+                                               {0, 0, 0, 0, 1, 1, 1, 1}));
         IwCurve* copy = nullptr;
         ASSERT_EQ(curve->Copy(context, copy), IW_SUCCESS);
         Owned<IwCurve> moved(copy);

@@ -1,6 +1,6 @@
 // IwBrep::RemoveTopologicalEdgesAndVertices.
-#include <ShapeAnalysis_ShapeTolerance.hxx>
 #include <gtest/gtest.h>
+#include <ShapeAnalysis_ShapeTolerance.hxx>
 
 #include "FeatureFixtures.h"
 

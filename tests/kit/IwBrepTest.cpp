@@ -4,12 +4,12 @@
 #include <memory>
 #include <set>
 
+#include <gtest/gtest.h>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <TopExp_Explorer.hxx>
-#include <gtest/gtest.h>
 
 #include "IwBrep.h"
 #include "IwCurve.h"
@@ -29,9 +29,7 @@ namespace {
 using fixtures::kBlockVolume;
 using namespace fixtures::graph;
 
-GeomAbs_SurfaceType SurfaceType(const IwFace* f) {
-    return BRepAdaptor_Surface(OcctBrepBridge::FaceOf(*f)).GetType();
-}
+GeomAbs_SurfaceType SurfaceType(const IwFace* f) { return BRepAdaptor_Surface(OcctBrepBridge::FaceOf(*f)).GetType(); }
 
 gp_Pnt FaceCenter(const IwFace* f) {
     Bnd_Box box;
@@ -360,11 +358,11 @@ TEST(IwBrepTest, MarksAreClearedByANewMarkAndHeldByTheLock) {
 
 // An attribute that counts its own destruction.
 class CountedAttribute : public IwAttribute {
-public:
+  public:
     CountedAttribute(uint32_t id, int& deleted) : IwAttribute(id), m_deleted(deleted) {}
     ~CountedAttribute() override { ++m_deleted; }
 
-private:
+  private:
     int& m_deleted;
 };
 

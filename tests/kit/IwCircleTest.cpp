@@ -14,7 +14,7 @@ namespace {
 using namespace kittest;
 
 class IwCircleTest : public KitTest {
-protected:
+  protected:
     IwAxis2Placement Tilted() const {
         IwAxis2Placement p;
         p.SetCanonical({1, -2, 3}, {1, 1, 0}, {0, 0.5, 1});
@@ -28,8 +28,8 @@ TEST_F(IwCircleTest, ArcsOfEverySweepLieOnTheirCircle) {
         double from, to;
         ULONG spans;
     };
-    const std::vector<Row> rows = {{0, 0.2, 1},   {10, 55, 1},    {0, 90, 1},   {0, 90.0000001, 2}, {-30, 150, 2},
-                                   {0, 270, 3},   {45, 404.9, 4}, {0, 360, 4},  {200, 560, 4}};
+    const std::vector<Row> rows = {{0, 0.2, 1}, {10, 55, 1},    {0, 90, 1},  {0, 90.0000001, 2}, {-30, 150, 2},
+                                   {0, 270, 3}, {45, 404.9, 4}, {0, 360, 4}, {200, 560, 4}};
     for (const Row& r : rows) {
         const std::string what = "[" + std::to_string(r.from) + ", " + std::to_string(r.to) + "]";
         Owned<IwCircle> arc(new (context) IwCircle(placement, IwExtent1d(r.from, r.to), 2.5));
@@ -78,9 +78,9 @@ TEST_F(IwCircleTest, BadInputMakesAnInvalidArc) {
         ULONG dimension;
     };
     const std::vector<Row> rows = {
-        {"zero sweep", 10, 10, 1, 3},   {"negative sweep", 90, 0, 1, 3}, {"beyond a full turn", 0, 361, 1, 3},
-        {"zero radius", 0, 90, 0, 3},   {"negative radius", 0, 90, -1, 3}, {"nan radius", 0, 90, nan, 3},
-        {"nan angle", nan, 90, 1, 3},   {"2D but tilted", 0, 90, 1, 2},   {"dimension 5", 0, 90, 1, 5},
+        {"zero sweep", 10, 10, 1, 3}, {"negative sweep", 90, 0, 1, 3},   {"beyond a full turn", 0, 361, 1, 3},
+        {"zero radius", 0, 90, 0, 3}, {"negative radius", 0, 90, -1, 3}, {"nan radius", 0, 90, nan, 3},
+        {"nan angle", nan, 90, 1, 3}, {"2D but tilted", 0, 90, 1, 2},    {"dimension 5", 0, 90, 1, 5},
     };
     for (const Row& r : rows) {
         Owned<IwCircle> arc(new (context) IwCircle(tilted, IwExtent1d(r.from, r.to), r.radius, r.dimension));
@@ -131,7 +131,8 @@ TEST_F(IwCircleTest, SplitReverseAndTransformKeepTheExactParameters) {
             double at = 0, distance = 0;
             ASSERT_EQ(piece->DropPoint(range, q, 1e-6, found, at, distance), IW_SUCCESS);
             double best = HUGE_VAL;
-            for (int i = 0; i <= 20000; ++i) best = std::min(best, Distance(PointAt(*piece, range.Evaluate(i / 20000.0)), q));
+            for (int i = 0; i <= 20000; ++i)
+                best = std::min(best, Distance(PointAt(*piece, range.Evaluate(i / 20000.0)), q));
             EXPECT_LE(distance, best + 1e-12);
             EXPECT_GE(distance, best - 1e-6);
             EXPECT_NEAR(Distance(PointAt(*piece, at), q), distance, 1e-12);
@@ -145,8 +146,10 @@ TEST_F(IwCircleTest, SplitReverseAndTransformKeepTheExactParameters) {
         IwVector3d scale;
         double radius;
     };
-    const std::vector<Row> rows = {{"rigid", {1, 1, 1}, 3.0}, {"uniform", {2, 2, 2}, 6.0},
-                                   {"point reflection", {-1, -1, -1}, 3.0}, {"mirror", {1, -1, 1}, 3.0},
+    const std::vector<Row> rows = {{"rigid", {1, 1, 1}, 3.0},
+                                   {"uniform", {2, 2, 2}, 6.0},
+                                   {"point reflection", {-1, -1, -1}, 3.0},
+                                   {"mirror", {1, -1, 1}, 3.0},
                                    {"shrink", {0.5, 0.5, -0.5}, 1.5}};
     for (const Row& r : rows) {
         IwCurve* copy = nullptr;

@@ -74,8 +74,8 @@ TEST_F(IwCurveEvaluateGeometricTest, StraightPieceHasNoCurvatureAndStandstillFai
     EXPECT_EQ(line->EvaluateGeometric(6.0, 1, false, r), IW_ERR_BAD_ARGUMENT);
     EXPECT_EQ(line->EvaluateGeometric(1.0, 1, false, nullptr), IW_ERR_BAD_ARGUMENT);
     // A cubic whose first three control points coincide stands still at its start.
-    Owned<IwBSplineCurve> cusp(NewBSpline(context, 3, {Cp(0, 0, 0), Cp(0, 0, 0), Cp(0, 0, 0), Cp(1, 1, 0)},
-                                          {0, 0, 0, 0, 1, 1, 1, 1}));
+    Owned<IwBSplineCurve> cusp(
+        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(0, 0, 0), Cp(0, 0, 0), Cp(1, 1, 0)}, {0, 0, 0, 0, 1, 1, 1, 1}));
     const IwVector3d untouched(9, 9, 9);
     r[1] = untouched;
     EXPECT_EQ(cusp->EvaluateGeometric(0.0, 1, false, r), IW_ERR_GENERIC);

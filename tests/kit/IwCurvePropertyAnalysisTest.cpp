@@ -119,15 +119,15 @@ TEST_F(IwCurvePropertyAnalysisTest, CurvaturePointsOfPlaneCurvesMatchAnIndepende
 }
 
 TEST_F(IwCurvePropertyAnalysisTest, CurvesWithoutCurvaturePointsAndBadArguments) {
-    Owned<IwCurve> sCurve(NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 1, 0), Cp(2, -1, 0), Cp(3, 0, 0)},
-                                     {0, 0, 0, 0, 1, 1, 1, 1}));
+    Owned<IwCurve> sCurve(
+        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 1, 0), Cp(2, -1, 0), Cp(3, 0, 0)}, {0, 0, 0, 0, 1, 1, 1, 1}));
     Owned<IwCurve> arc(new (context) IwCircle(IwAxis2Placement(), IwExtent1d(10, 300), 2.0));
     Owned<IwCurve> quarter(NewQuarterCircle(context, 3.0));
     Owned<IwCurve> line(NewLine(context, IwVector3d(0, 0, 0), IwVector3d(1, 2, 3)));
-    Owned<IwCurve> backAndForth(NewBSpline(context, 3, {Cp(0, 0, 0), Cp(4, 4, 0), Cp(1, 1, 0), Cp(3, 3, 0)},
-                                           {0, 0, 0, 0, 1, 1, 1, 1}));
-    Owned<IwCurve> spatial(NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 0, 1), Cp(1, 1, 2), Cp(0, 1, 3)},
-                                      {0, 0, 0, 0, 1, 1, 1, 1}));
+    Owned<IwCurve> backAndForth(
+        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(4, 4, 0), Cp(1, 1, 0), Cp(3, 3, 0)}, {0, 0, 0, 0, 1, 1, 1, 1}));
+    Owned<IwCurve> spatial(
+        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 0, 1), Cp(1, 1, 2), Cp(0, 1, 3)}, {0, 0, 0, 0, 1, 1, 1, 1}));
     const double parameter = 0.5;
     const IwVector3d vector(1, 0, 0);
     struct Row {
@@ -144,11 +144,9 @@ TEST_F(IwCurvePropertyAnalysisTest, CurvesWithoutCurvaturePointsAndBadArguments)
         {"an arc: constant curvature", arc.get(), arc->GetNaturalInterval(), 1, nullptr, nullptr, 1e-5, IW_SUCCESS},
         {"a quarter circle", quarter.get(), quarter->GetNaturalInterval(), 1, nullptr, nullptr, 1e-5, IW_SUCCESS},
         {"a line", line.get(), line->GetNaturalInterval(), 1, nullptr, nullptr, 1e-5, IW_SUCCESS},
-        {"a straight curve running back", backAndForth.get(), IwExtent1d(0, 1), 1, nullptr, nullptr, 1e-5,
-         IW_SUCCESS},
+        {"a straight curve running back", backAndForth.get(), IwExtent1d(0, 1), 1, nullptr, nullptr, 1e-5, IW_SUCCESS},
         {"a part without points", sCurve.get(), IwExtent1d(0.2, 0.45), 1, nullptr, nullptr, 1e-5, IW_SUCCESS},
-        {"a curve in no plane", spatial.get(), IwExtent1d(0, 1), 1, nullptr, nullptr, 1e-5,
-         IW_ERR_POINTS_SCATTERED},
+        {"a curve in no plane", spatial.get(), IwExtent1d(0, 1), 1, nullptr, nullptr, 1e-5, IW_ERR_POINTS_SCATTERED},
         {"another property type", sCurve.get(), IwExtent1d(0, 1), 2, nullptr, nullptr, 1e-5, IW_ERR_BAD_ARGUMENT},
         {"a parameter", sCurve.get(), IwExtent1d(0, 1), 1, &parameter, nullptr, 1e-5, IW_ERR_BAD_ARGUMENT},
         {"a vector", sCurve.get(), IwExtent1d(0, 1), 1, nullptr, &vector, 1e-5, IW_ERR_BAD_ARGUMENT},
@@ -180,12 +178,12 @@ TEST_F(IwCurvePropertyAnalysisTest, DegenerateAndLinearTable) {
     Owned<IwCurve> tinyLoop(NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1e-6, 0, 0), Cp(1e-6, 1e-6, 0), Cp(0, 0, 0)},
                                        {0, 0, 0, 0, 1, 1, 1, 1}));
     Owned<IwCurve> line(NewLine(context, IwVector3d(0, 0, 0), IwVector3d(1, 2, 3)));
-    Owned<IwCurve> backAndForth(NewBSpline(context, 3, {Cp(0, 0, 0), Cp(4, 4, 0), Cp(1, 1, 0), Cp(3, 3, 0)},
-                                           {0, 0, 0, 0, 1, 1, 1, 1}));
+    Owned<IwCurve> backAndForth(
+        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(4, 4, 0), Cp(1, 1, 0), Cp(3, 3, 0)}, {0, 0, 0, 0, 1, 1, 1, 1}));
     Owned<IwCurve> outAndBack(NewBSpline(context, 2, {Cp(0, 0, 1), Cp(2, 0, 1), Cp(0, 0, 1)}, {0, 0, 0, 1, 1, 1}));
     // Control points 1e-4 off the chord; the curve's middle 0.75e-4 off it.
-    Owned<IwCurve> bent(NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 1e-4, 0), Cp(2, 1e-4, 0), Cp(3, 0, 0)},
-                                   {0, 0, 0, 0, 1, 1, 1, 1}));
+    Owned<IwCurve> bent(
+        NewBSpline(context, 3, {Cp(0, 0, 0), Cp(1, 1e-4, 0), Cp(2, 1e-4, 0), Cp(3, 0, 0)}, {0, 0, 0, 0, 1, 1, 1, 1}));
     Owned<IwCurve> quarter(NewQuarterCircle(context, 1.0));
     struct Row {
         const char* what;

@@ -11,10 +11,14 @@ using namespace features;
 
 const char* Name(IwRebuildBrepType type) {
     switch (type) {
-    case IW_RB_NONE: return "NONE";
-    case IW_RB_PLANAR_CAP: return "PLANAR_CAP";
-    case IW_RB_EXTEND_SURFACE: return "EXTEND_SURFACE";
-    case IW_RB_FROM_OTHER_BREP: return "FROM_OTHER_BREP";
+        case IW_RB_NONE:
+            return "NONE";
+        case IW_RB_PLANAR_CAP:
+            return "PLANAR_CAP";
+        case IW_RB_EXTEND_SURFACE:
+            return "EXTEND_SURFACE";
+        case IW_RB_FROM_OTHER_BREP:
+            return "FROM_OTHER_BREP";
     }
     return "?";
 }
@@ -33,8 +37,8 @@ struct SplitCase {
 // and checks the bodies: valid, closed exactly when the type closes, the volumes
 // (baseVolume, featureVolume) for closed sides, and the input unchanged.
 void CheckSplits(const TopoDS_Shape& shape, const std::function<IwFace*(const IwBrep&)>& pickFace,
-                 const std::function<IwTA<IwEdge*>(const IwBrep&)>& pickLoop, double baseVolume,
-                 double featureVolume, const std::vector<SplitCase>& cases) {
+                 const std::function<IwTA<IwEdge*>(const IwBrep&)>& pickLoop, double baseVolume, double featureVolume,
+                 const std::vector<SplitCase>& cases) {
     BrepHolder holder(shape);
     ASSERT_NE(holder.brep, nullptr);
     const auto structure = Structure(*holder.brep);
@@ -273,9 +277,8 @@ TEST(IwFeatureExecutiveTest, CarriesTravellingAttributesToDerivedEdges) {
 
     for (IwRebuildBrepType baseType : {IW_RB_NONE, IW_RB_EXTEND_SURFACE}) {
         SCOPED_TRACE(Name(baseType));
-        SplitRun run(*holder.context, holder.brep, floor, rim, baseType, IW_RB_FROM_OTHER_BREP == baseType
-                                                                                 ? IW_RB_NONE
-                                                                                 : IW_RB_PLANAR_CAP);
+        SplitRun run(*holder.context, holder.brep, floor, rim, baseType,
+                     IW_RB_FROM_OTHER_BREP == baseType ? IW_RB_NONE : IW_RB_PLANAR_CAP);
         ASSERT_EQ(run.status, IW_SUCCESS);
         for (IwBrep* body : {run.base, run.Feature()}) {
             std::set<int> seen;
@@ -314,8 +317,8 @@ IwRebuildBrepType ClosureOf(IwRebuildBrepType own, IwRebuildBrepType other) {
 class MachinedPartTest : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(MachinedPartTest, SplitsWithEveryPairOfTypes) {
-    const std::set<IwStatus> named = {IW_ERR_BAD_ARGUMENT,      IW_ERR_LOOP_NOT_PLANAR, IW_ERR_SIDE_NOT_CLOSABLE,
-                                      IW_ERR_RESULT_INVALID,    IW_ERR_BODIES_DO_NOT_FIT, IW_ERR_KERNEL_FAILURE};
+    const std::set<IwStatus> named = {IW_ERR_BAD_ARGUMENT,   IW_ERR_LOOP_NOT_PLANAR,   IW_ERR_SIDE_NOT_CLOSABLE,
+                                      IW_ERR_RESULT_INVALID, IW_ERR_BODIES_DO_NOT_FIT, IW_ERR_KERNEL_FAILURE};
     {
         const parts::Part part = parts::AllParts().at(GetParam());
         SCOPED_TRACE(part.name);
@@ -343,7 +346,8 @@ TEST_P(MachinedPartTest, SplitsWithEveryPairOfTypes) {
                 SCOPED_TRACE(std::string(Name(baseType)) + " / " + Name(featureType));
                 const IwRebuildBrepType baseClosure = ClosureOf(baseType, featureType);
                 const IwRebuildBrepType featureClosure = ClosureOf(featureType, baseType);
-                const bool impossible = baseClosure == IW_RB_FROM_OTHER_BREP || featureClosure == IW_RB_FROM_OTHER_BREP ||
+                const bool impossible = baseClosure == IW_RB_FROM_OTHER_BREP ||
+                                        featureClosure == IW_RB_FROM_OTHER_BREP ||
                                         (baseType == IW_RB_FROM_OTHER_BREP && featureType == IW_RB_NONE) ||
                                         (featureType == IW_RB_FROM_OTHER_BREP && baseType == IW_RB_NONE);
                 const bool planar = baseClosure == IW_RB_PLANAR_CAP || featureClosure == IW_RB_PLANAR_CAP;

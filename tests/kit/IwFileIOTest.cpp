@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
@@ -14,7 +15,6 @@
 #include <IGESControl_Writer.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
-#include <gtest/gtest.h>
 
 #include "DamagedCopies.h"
 #include "IwCurve.h"
@@ -173,8 +173,7 @@ TopoDS_Shape EdgesOnly() {
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
     const gp_Pnt corners[4] = {gp_Pnt(0, 0, 5), gp_Pnt(4, 0, 5), gp_Pnt(4, 3, 5), gp_Pnt(0, 3, 5)};
-    for (int i = 0; i < 4; ++i)
-        builder.Add(compound, BRepBuilderAPI_MakeEdge(corners[i], corners[(i + 1) % 4]).Edge());
+    for (int i = 0; i < 4; ++i) builder.Add(compound, BRepBuilderAPI_MakeEdge(corners[i], corners[(i + 1) % 4]).Edge());
     builder.Add(compound,
                 BRepBuilderAPI_MakeEdge(GC_MakeCircle(gp_Ax2(gp_Pnt(10, 0, 0), gp::DZ()), 2.0).Value()).Edge());
     return compound;
@@ -191,7 +190,7 @@ TEST(IwFileIOTest, EdgeFilesBecomeCurvesInFileOrder) {
     EXPECT_EQ(brep, nullptr);
     ASSERT_EQ(curves.GetSize(), 5u);
     const std::vector<IwVector3d> ends = Ends(curves);
-    const std::vector<IwVector3d> expected = {{0, 0, 5}, {4, 0, 5}, {4, 0, 5}, {4, 3, 5}, {4, 3, 5},
+    const std::vector<IwVector3d> expected = {{0, 0, 5}, {4, 0, 5}, {4, 0, 5}, {4, 3, 5},  {4, 3, 5},
                                               {0, 3, 5}, {0, 3, 5}, {0, 0, 5}, {12, 0, 0}, {12, 0, 0}};
     for (size_t i = 0; i < ends.size(); ++i) EXPECT_LT(ends[i].DistanceBetween(expected[i]), 1e-9) << i;
 

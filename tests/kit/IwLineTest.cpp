@@ -72,8 +72,9 @@ TEST_F(IwLineTest, DegenerateInputMakesNoLine) {
     };
     for (const Row& r : rows) {
         IwLine* line = nullptr;
-        EXPECT_NE(IwLine::CreateLineSegment(context, r.dimension, r.a, r.b, line, r.withInterval ? &r.interval : nullptr),
-                  IW_SUCCESS)
+        EXPECT_NE(
+            IwLine::CreateLineSegment(context, r.dimension, r.a, r.b, line, r.withInterval ? &r.interval : nullptr),
+            IW_SUCCESS)
             << r.name;
         EXPECT_EQ(line, nullptr) << r.name;
     }

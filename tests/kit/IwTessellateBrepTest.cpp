@@ -1,4 +1,5 @@
 // Display meshes of B-reps: per face, in world coordinates, wound outward.
+#include <gtest/gtest.h>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -6,9 +7,8 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Poly_Triangulation.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopExp_Explorer.hxx>
-#include <gtest/gtest.h>
+#include <TopTools_IndexedMapOfShape.hxx>
 
 #include "IwTessellateBrep.h"
 #include "TopologyFixtures.h"

@@ -1,5 +1,6 @@
 #include "OcctCurveBridge.h"
 
+#include <gtest/gtest.h>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -14,7 +15,6 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Elips.hxx>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -68,7 +68,7 @@ Handle(Geom_BSplineCurve) RationalSpline() {
 }
 
 // Kit and Open CASCADE give the same points at the same parameters.
-void ExpectSameParametrisation(const IwCurve& kit, const Handle(Geom_Curve)& occt, double t0, double t1, double tol,
+void ExpectSameParametrisation(const IwCurve& kit, const Handle(Geom_Curve) & occt, double t0, double t1, double tol,
                                const std::string& what) {
     EXPECT_EQ(kit.GetNaturalInterval().GetMin(), t0) << what;
     EXPECT_EQ(kit.GetNaturalInterval().GetMax(), t1) << what;
@@ -158,7 +158,8 @@ TEST_F(OcctCurveBridgeTest, KitCurvesBecomeOpenCascadeCurvesWithTheSameParameter
     Owned<IwLine> ownedStretched(stretched);
     Owned<IwLine> line(NewLine(context, {1, 2, 3}, {4, 6, 3}));
     Owned<IwCircle> arc(new (context) IwCircle(IwAxis2Placement(), IwExtent1d(30, 300), 2.0));
-    Owned<IwBSplineCurve> spline(NewBSpline(context, 3, {Cp(0, 0, 0), Wcp(1, 2, 0, 2), Cp(2, 2, 1), Cp(3, 0, 0), Cp(5, 1, 1)},
+    Owned<IwBSplineCurve> spline(NewBSpline(context, 3,
+                                            {Cp(0, 0, 0), Wcp(1, 2, 0, 2), Cp(2, 2, 1), Cp(3, 0, 0), Cp(5, 1, 1)},
                                             {0, 0, 0, 0, 0.3, 1, 1, 1, 1}));
     struct Row {
         const char* name;

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <STEPControl_Writer.hxx>
 #include <TopExp_Explorer.hxx>
-#include <gtest/gtest.h>
 
 #include "OcctReadInChild.h"
 #include "TopologyFixtures.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <TopoDS_Compound.hxx>
-#include <gtest/gtest.h>
 
 #include "IwBrep.h"
 #include "IwEdge.h"

@@ -37,17 +37,17 @@
 #include "BrepElementIdAdministration.h"
 #include "BrepReferenceInterface.h"
 #include "CADEntity.h"
+#include "InProcessPlugin.h"
 #include "IwBrep.h"
 #include "IwCurve.h"
 #include "IwEdge.h"
 #include "IwFace.h"
 #include "IwFileIO.h"
 #include "OVServiceException.h"
-#include "InProcessPlugin.h"
 #include "OrvantProcess.h"
-#include "SolidFixtures.h"
 #include "Real.h"
 #include "Registry.h"
+#include "SolidFixtures.h"
 #include "String.h"
 #include "Utilities.h"
 
@@ -67,23 +67,21 @@ struct Part {
     double featureVolume;
 };
 
-const Part& Pocket()
-{
-    static const Part part = {
-        "block with a blind pocket",
-        [] {
-            return BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(100, 60, 40).Shape(),
-                                   BRepPrimAPI_MakeBox(gp_Pnt(30, 20, 25), gp_Pnt(70, 40, 50)).Shape())
-                .Shape();
-        },
-        {{gp_Pnt(30, 20, 40), gp_Pnt(70, 40, 40)}},
-        gp_Pnt(50, 30, 25),
-        40.0 * 20.0 * 15.0};
+const Part& Pocket() {
+    static const Part part = {"block with a blind pocket",
+                              [] {
+                                  return BRepAlgoAPI_Cut(
+                                             BRepPrimAPI_MakeBox(100, 60, 40).Shape(),
+                                             BRepPrimAPI_MakeBox(gp_Pnt(30, 20, 25), gp_Pnt(70, 40, 50)).Shape())
+                                      .Shape();
+                              },
+                              {{gp_Pnt(30, 20, 40), gp_Pnt(70, 40, 40)}},
+                              gp_Pnt(50, 30, 25),
+                              40.0 * 20.0 * 15.0};
     return part;
 }
 
-const Part& Plate()
-{
+const Part& Plate() {
     static const Part part = {
         "plate with a through hole",
         [] {
@@ -99,8 +97,7 @@ const Part& Plate()
 
 // A shaft of radius 15 and length 80 along X, its seam on top, with a blind hole of
 // radius 4 drilled radially from the top to z = 5: the rim crosses the seam.
-const Part& Shaft()
-{
+const Part& Shaft() {
     static const Part part = [] {
         const auto stock = [] {
             return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp::DX(), gp::DZ()), 15.0, 80.0).Shape();
@@ -110,15 +107,16 @@ const Part& Shaft()
                                    BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(40, 0, 5), gp::DZ()), 4.0, 20.0).Shape())
                 .Shape();
         };
-        return Part{"shaft with a radial hole across its seam", shape,
-                    {{gp_Pnt(35, -5, 13), gp_Pnt(45, 5, 15.5)}}, gp_Pnt(40, 0, 9),
+        return Part{"shaft with a radial hole across its seam",
+                    shape,
+                    {{gp_Pnt(35, -5, 13), gp_Pnt(45, 5, 15.5)}},
+                    gp_Pnt(40, 0, 9),
                     solids::PreciseVolume(stock()) - solids::PreciseVolume(shape())};
     }();
     return part;
 }
 
-double Volume(const TopoDS_Shape& shape)
-{
+double Volume(const TopoDS_Shape& shape) {
     GProp_GProps props;
     BRepGProp::VolumeProperties(shape, props);
     return props.Mass();
@@ -126,45 +124,37 @@ double Volume(const TopoDS_Shape& shape)
 
 const auto& IsValidClosedSolid = solids::IsOneClosedValidSolid;
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
-std::string IdList(const std::vector<double>& ids)
-{
+std::string IdList(const std::vector<double>& ids) {
     std::ostringstream text;
     text.precision(17);
     text << '[';
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        text << (i ? ", " : "") << ids[i];
+    for (std::size_t i = 0; i < ids.size(); ++i) text << (i ? ", " : "") << ids[i];
     text << ']';
     return text.str();
 }
 
 // The entity numbers of a printed answer "[#a, #b]"; empty when it is no such pair.
-std::vector<long> PrintedIds(const std::string& line)
-{
+std::vector<long> PrintedIds(const std::string& line) {
     std::smatch match;
-    if (!std::regex_match(line, match, std::regex(R"(\[#(\d+), #(\d+)\])")))
-        return {};
+    if (!std::regex_match(line, match, std::regex(R"(\[#(\d+), #(\d+)\])"))) return {};
     return {std::stol(match[1]), std::stol(match[2])};
 }
 
-gp_Pnt MidPoint(const IwEdge* edge)
-{
+gp_Pnt MidPoint(const IwEdge* edge) {
     IwVector3d p;
     const IwCurve* curve = edge->GetCurve();
     EXPECT_EQ(curve->EvaluatePoint(curve->GetNaturalInterval().GetMid(), p), IW_SUCCESS);
     return gp_Pnt(p.x(), p.y(), p.z());
 }
 
-bool Inside(const gp_Pnt& p, const std::pair<gp_Pnt, gp_Pnt>& box)
-{
+bool Inside(const gp_Pnt& p, const std::pair<gp_Pnt, gp_Pnt>& box) {
     const double e = 1e-6;
     return p.X() >= box.first.X() - e && p.X() <= box.second.X() + e && p.Y() >= box.first.Y() - e &&
            p.Y() <= box.second.Y() + e && p.Z() >= box.first.Z() - e && p.Z() <= box.second.Z() + e;
@@ -178,16 +168,14 @@ struct Positions {
     std::size_t faceCount = 0;
 };
 
-Positions FindPositions(const IwBrep& brep, const Part& part)
-{
+Positions FindPositions(const IwBrep& brep, const Part& part) {
     Positions found;
     IwTA<IwEdge*> edges;
     brep.GetEdges(edges);
     for (const auto& box : part.loops) {
         found.loops.emplace_back();
         for (ULONG i = 0; i < edges.GetSize(); ++i)
-            if (Inside(MidPoint(edges[i]), box))
-                found.loops.back().push_back(i);
+            if (Inside(MidPoint(edges[i]), box)) found.loops.back().push_back(i);
     }
     IwTA<IwFace*> faces;
     brep.GetFaces(faces);
@@ -197,8 +185,7 @@ Positions FindPositions(const IwBrep& brep, const Part& part)
         IwTA<IwEdge*> faceEdges;
         faces[i]->GetEdges(faceEdges);
         gp_XYZ centre(0, 0, 0);
-        for (ULONG k = 0; k < faceEdges.GetSize(); ++k)
-            centre += MidPoint(faceEdges[k]).XYZ();
+        for (ULONG k = 0; k < faceEdges.GetSize(); ++k) centre += MidPoint(faceEdges[k]).XYZ();
         centre /= static_cast<double>(faceEdges.GetSize());
         const double d = gp_Pnt(centre).Distance(part.featureFace);
         if (d < best) {
@@ -217,8 +204,7 @@ struct ScriptPart {
     double faceId = 0;
 };
 
-void Prepare(ScriptPart& prepared, const Part& part)
-{
+void Prepare(ScriptPart& prepared, const Part& part) {
     const std::filesystem::path path = prepared.folder.Path() / "part.brep";
     ASSERT_TRUE(BRepTools::Write(part.shape(), path.string().c_str()));
     const RunResult ids = RunScript(prepared.folder, "b = load(\"part.brep\")\nprint(faces(b))\nprint(edges(b))\n");
@@ -240,35 +226,33 @@ void Prepare(ScriptPart& prepared, const Part& part)
     for (const auto& loop : positions.loops) {
         ASSERT_FALSE(loop.empty());
         prepared.loopIds.emplace_back();
-        for (std::size_t i : loop)
-            prepared.loopIds.back().push_back(edgeIds[i]);
+        for (std::size_t i : loop) prepared.loopIds.back().push_back(edgeIds[i]);
     }
     prepared.faceId = faceIds[positions.face];
 }
 
 // The call of the part's script function with the element ids of its loops.
-std::string CallText(const Part& part, const ScriptPart& prepared)
-{
-    if (part.loops.size() == 1)
-        return "ZOKH_CreateBlindFeature(b, " + IdList(prepared.loopIds[0]) + ")";
+std::string CallText(const Part& part, const ScriptPart& prepared) {
+    if (part.loops.size() == 1) return "ZOKH_CreateBlindFeature(b, " + IdList(prepared.loopIds[0]) + ")";
     return "ZOKH_CreateThroughFeature(b, " + IdList(prepared.loopIds[0]) + ", " + IdList(prepared.loopIds[1]) + ")";
 }
 
-TEST(BisectionScripts, ScriptsAnswerTwoNewEntityIds)
-{
+TEST(BisectionScripts, ScriptsAnswerTwoNewEntityIds) {
     for (const Part* part : {&Pocket(), &Plate()}) {
         SCOPED_TRACE(part->what);
         ScriptPart prepared;
         Prepare(prepared, *part);
         std::vector<double> allLoops;
-        for (const auto& loop : prepared.loopIds)
-            allLoops.insert(allLoops.end(), loop.begin(), loop.end());
-        const std::string script = "b = load(\"part.brep\")\n"
-                                   "print(" + CallText(*part, prepared) + ")\n"
-                                   "print(ZOKH_BisectAndRebuild(b, " + std::to_string(prepared.faceId) + ", " +
-                                   IdList(allLoops) +
-                                   ", \"IW_RB_EXTEND_SURFACE\", \"IW_RB_FROM_OTHER_BREP\"))\n"
-                                   "print(type(b))\n";
+        for (const auto& loop : prepared.loopIds) allLoops.insert(allLoops.end(), loop.begin(), loop.end());
+        const std::string script =
+            "b = load(\"part.brep\")\n"
+            "print(" +
+            CallText(*part, prepared) +
+            ")\n"
+            "print(ZOKH_BisectAndRebuild(b, " +
+            std::to_string(prepared.faceId) + ", " + IdList(allLoops) +
+            ", \"IW_RB_EXTEND_SURFACE\", \"IW_RB_FROM_OTHER_BREP\"))\n"
+            "print(type(b))\n";
         const RunResult result = RunScript(prepared.folder, script);
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         const std::vector<std::string> lines = Lines(result.out);
@@ -290,17 +274,19 @@ TEST(BisectionScripts, ScriptsAnswerTwoNewEntityIds)
 }
 
 // The answer indexed in the script: both bodies saved one by one, read back here.
-TEST(BisectionScripts, ScriptsSaveBothBodiesByIndexingTheAnswer)
-{
+TEST(BisectionScripts, ScriptsSaveBothBodiesByIndexingTheAnswer) {
     for (const Part* part : {&Pocket(), &Plate(), &Shaft()}) {
         SCOPED_TRACE(part->what);
         ScriptPart prepared;
         Prepare(prepared, *part);
-        const std::string script = "b = load(\"part.brep\")\n"
-                                   "r = " + CallText(*part, prepared) + "\n"
-                                   "save(r[0], \"base.brep\")\n"
-                                   "save(r[1], \"feature.brep\")\n"
-                                   "print([type(r[0]), type(r[1])])\n";
+        const std::string script =
+            "b = load(\"part.brep\")\n"
+            "r = " +
+            CallText(*part, prepared) +
+            "\n"
+            "save(r[0], \"base.brep\")\n"
+            "save(r[1], \"feature.brep\")\n"
+            "print([type(r[0]), type(r[1])])\n";
         const RunResult result = RunScript(prepared.folder, script);
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         EXPECT_EQ(result.out, "[1, 1]\n");
@@ -320,23 +306,21 @@ TEST(BisectionScripts, ScriptsSaveBothBodiesByIndexingTheAnswer)
 
 // Run from a folder that holds "c:/temp/doBisection", the call leaves its test
 // description and the part's B-rep there.
-TEST(BisectionScripts, TheDescriptionIsWrittenBelowTheWorkingDirectory)
-{
+TEST(BisectionScripts, TheDescriptionIsWrittenBelowTheWorkingDirectory) {
     ScriptPart prepared;
     Prepare(prepared, Pocket());
     const std::filesystem::path described = prepared.folder.Path() / "c:" / "temp" / "doBisection";
     std::filesystem::create_directories(described);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(prepared.folder.Path());
-    const RunResult result = RunScript(prepared.folder, "b = load(\"part.brep\")\nprint(" +
-                                                            CallText(Pocket(), prepared) + ")\n");
+    const RunResult result =
+        RunScript(prepared.folder, "b = load(\"part.brep\")\nprint(" + CallText(Pocket(), prepared) + ")\n");
     std::filesystem::current_path(previous);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(PrintedIds(Lines(result.out).at(0)).size(), 2u);
     std::ifstream in(described / "DefeatureConfig.toml");
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "[DefeatureTest]");
     EXPECT_EQ(lines[2], "BrepFileName = \"c:/temp/doBisection/brep.iwb\"");
@@ -344,8 +328,9 @@ TEST(BisectionScripts, TheDescriptionIsWrittenBelowTheWorkingDirectory)
     EXPECT_TRUE(std::filesystem::exists(described / "brep.iwb"));
     // The case replays from the description: the kit's native file loads by its name
     // and is the part, the edge positions name the rim.
-    const RunResult replay = RunScript(prepared.folder, "b = load(\"c:/temp/doBisection/brep.iwb\")\n"
-                                                        "print(type(b))\nprint(faces(b))\n");
+    const RunResult replay = RunScript(prepared.folder,
+                                       "b = load(\"c:/temp/doBisection/brep.iwb\")\n"
+                                       "print(type(b))\nprint(faces(b))\n");
     ASSERT_EQ(replay.exitStatus, 0) << replay.err;
     const std::vector<std::string> replayed = Lines(replay.out);
     ASSERT_EQ(replayed.size(), 2u);
@@ -353,16 +338,20 @@ TEST(BisectionScripts, TheDescriptionIsWrittenBelowTheWorkingDirectory)
     EXPECT_EQ(NumbersIn(replayed[1]).size(), 11u);  // the pocketed block's faces
 }
 
-TEST(BisectionScripts, LookupsThatFailAnswerAnEmptyArray)
-{
+TEST(BisectionScripts, LookupsThatFailAnswerAnEmptyArray) {
     ScriptPart prepared;
     Prepare(prepared, Pocket());
-    const RunResult result = RunScript(prepared.folder,
-                                       "b = load(\"part.brep\")\n"
-                                       "print(ZOKH_CreateBlindFeature(b, [" + std::to_string(prepared.faceId) + "]))\n"
-                                       "print(ZOKH_CreateThroughFeature(b, " + IdList(prepared.loopIds[0]) + ", []))\n"
-                                       "print(ZOKH_BisectAndRebuild(b, \"no face\", " + IdList(prepared.loopIds[0]) +
-                                       ", \"IW_RB_EXTEND_SURFACE\", \"IW_RB_FROM_OTHER_BREP\"))\n");
+    const RunResult result =
+        RunScript(prepared.folder,
+                  "b = load(\"part.brep\")\n"
+                  "print(ZOKH_CreateBlindFeature(b, [" +
+                      std::to_string(prepared.faceId) +
+                      "]))\n"
+                      "print(ZOKH_CreateThroughFeature(b, " +
+                      IdList(prepared.loopIds[0]) +
+                      ", []))\n"
+                      "print(ZOKH_BisectAndRebuild(b, \"no face\", " +
+                      IdList(prepared.loopIds[0]) + ", \"IW_RB_EXTEND_SURFACE\", \"IW_RB_FROM_OTHER_BREP\"))\n");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out, "[]\n[]\n[]\n");
 }
@@ -370,31 +359,25 @@ TEST(BisectionScripts, LookupsThatFailAnswerAnEmptyArray)
 // ---------------------------------------------------------------------------------
 // The same calls with this program as the host, to measure the bodies.
 
-Orvant::AllMemb CallPlugin(const std::string& name, std::vector<Orvant::AllMemb> args)
-{
+Orvant::AllMemb CallPlugin(const std::string& name, std::vector<Orvant::AllMemb> args) {
     const Orvant::RegisteredFunction* function = orvanttest::FindPluginFunction(name);
     EXPECT_NE(function, nullptr) << name;
-    if (function == nullptr)
-        return Orvant::AllMemb();
+    if (function == nullptr) return Orvant::AllMemb();
     return function->dispatcher(nullptr, function->record->functionId, args);
 }
 
-Orvant::AllMemb Numbers(const std::vector<double>& values)
-{
+Orvant::AllMemb Numbers(const std::vector<double>& values) {
     auto* array = new Orvant::ArrayMem("");
     const Orvant::AllMemb holder(array);
-    for (double v : values)
-        array->InsertMember(new Orvant::Real(v));
+    for (double v : values) array->InsertMember(new Orvant::Real(v));
     return holder;
 }
 
-TopoDS_Shape ShapeOfEntity(Orvant::Members* value, const std::filesystem::path& folder, const std::string& name)
-{
+TopoDS_Shape ShapeOfEntity(Orvant::Members* value, const std::filesystem::path& folder, const std::string& name) {
     Orvant::AId* id = value != nullptr ? value->GetAsAId(true) : nullptr;
     const Orvant::CADEntity* entity = id != nullptr ? Orvant::CADEntity::GetFromId(id->GetId(), false, true) : nullptr;
     const auto* brep = entity != nullptr ? dynamic_cast<const IwBrep*>(entity->GetKernelEntity()) : nullptr;
-    if (brep == nullptr)
-        return TopoDS_Shape();
+    if (brep == nullptr) return TopoDS_Shape();
     const std::string path = (folder / name).string();
     std::string errorText;
     EXPECT_EQ(IwWriteBrepFile(*brep, path, errorText), IW_SUCCESS) << errorText;
@@ -412,15 +395,13 @@ struct PartEntity {
     double faceId = 0;
 };
 
-void LoadEntity(PartEntity& entity, const Part& part, const std::filesystem::path& folder)
-{
+void LoadEntity(PartEntity& entity, const Part& part, const std::filesystem::path& folder) {
     const std::filesystem::path path = folder / "part.brep";
     ASSERT_TRUE(BRepTools::Write(part.shape(), path.string().c_str()));
     IwBrep* brep = nullptr;
     IwTA<IwCurve*> curves;
     std::string errorText;
-    ASSERT_EQ(IwReadModelFile(Orvant::Utilities::m_globalContext, path.string(), brep, curves, errorText),
-              IW_SUCCESS);
+    ASSERT_EQ(IwReadModelFile(Orvant::Utilities::m_globalContext, path.string(), brep, curves, errorText), IW_SUCCESS);
     entity.id = Orvant::CADEntity::CreateCADEntity(brep, Orvant::AbstractCADEntity::TypeBrep, nullptr);
     const Positions positions = FindPositions(*brep, part);
     const Orvant::BrepElementIdAdministration& admin = Orvant::BrepElementIdAdministration::GetInstance();
@@ -435,8 +416,7 @@ void LoadEntity(PartEntity& entity, const Part& part, const std::filesystem::pat
     entity.faceId = admin.GetElementId(faces[static_cast<ULONG>(positions.face)]);
 }
 
-TEST(BisectionScripts, TheTwoBodiesAreValidAndMakeTheOriginalTogether)
-{
+TEST(BisectionScripts, TheTwoBodiesAreValidAndMakeTheOriginalTogether) {
     for (const Part* part : {&Pocket(), &Plate()}) {
         SCOPED_TRACE(part->what);
         TempFolder folder;
@@ -452,7 +432,8 @@ TEST(BisectionScripts, TheTwoBodiesAreValidAndMakeTheOriginalTogether)
 
         std::vector<std::pair<std::string, Orvant::AllMemb>> answers;
         if (loops.size() == 1)
-            answers.emplace_back("blind", CallPlugin("ZOKH_CreateBlindFeature", {Orvant::AllMemb(id), Numbers(loops[0])}));
+            answers.emplace_back("blind",
+                                 CallPlugin("ZOKH_CreateBlindFeature", {Orvant::AllMemb(id), Numbers(loops[0])}));
         else
             answers.emplace_back("through", CallPlugin("ZOKH_CreateThroughFeature",
                                                        {Orvant::AllMemb(id), Numbers(loops[0]), Numbers(loops[1])}));
@@ -486,8 +467,7 @@ TEST(BisectionScripts, TheTwoBodiesAreValidAndMakeTheOriginalTogether)
 // attempts not answered) are all freed by the call; the side bodies that the worker
 // measures are the host's, freed when the call returns. Once the entities are erased
 // too, the kit's context holds what it held before.
-TEST(BisectionScripts, SplitsLeaveNoKitObjectsBehind)
-{
+TEST(BisectionScripts, SplitsLeaveNoKitObjectsBehind) {
     IwContext& context = Orvant::Utilities::m_globalContext;
     // Calls of earlier tests in this process, which play the host themselves, may
     // have left their side bodies.
@@ -503,10 +483,9 @@ TEST(BisectionScripts, SplitsLeaveNoKitObjectsBehind)
         const std::vector<std::vector<double>>& loops = entity.loops;
         {
             const Orvant::AllMemb answer =
-                loops.size() == 1
-                    ? CallPlugin("ZOKH_CreateBlindFeature", {Orvant::AllMemb(id), Numbers(loops[0])})
-                    : CallPlugin("ZOKH_CreateThroughFeature",
-                                 {Orvant::AllMemb(id), Numbers(loops[0]), Numbers(loops[1])});
+                loops.size() == 1 ? CallPlugin("ZOKH_CreateBlindFeature", {Orvant::AllMemb(id), Numbers(loops[0])})
+                                  : CallPlugin("ZOKH_CreateThroughFeature",
+                                               {Orvant::AllMemb(id), Numbers(loops[0]), Numbers(loops[1])});
             Orvant::Members* value = answer;
             ASSERT_NE(value, nullptr);
             EXPECT_EQ(value->GetAsArray(false)->NofElements(), 2);

@@ -7,14 +7,14 @@
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Line.hxx>
-#include <TopoDS.hxx>
-#include <GProp_GProps.hxx>
-#include <BRep_Builder.hxx>
-#include <Bnd_Box.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <algorithm>
@@ -27,24 +27,21 @@
 
 namespace {
 
-TopoDS_Shape ReadShape(const std::string& path)
-{
+TopoDS_Shape ReadShape(const std::string& path) {
     TopoDS_Shape shape;
     BRep_Builder builder;
     EXPECT_TRUE(BRepTools::Read(shape, path.c_str(), builder)) << path;
     return shape;
 }
 
-int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind)
-{
+int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
     int n = 0;
     for (TopExp_Explorer e(shape, kind); e.More(); e.Next()) ++n;
     return n;
 }
 
 // The bundled part is what its generator makes: the same faces and the same volume.
-TEST(Demo, TheBundledPartIsWhatItsGeneratorMakes)
-{
+TEST(Demo, TheBundledPartIsWhatItsGeneratorMakes) {
     const std::filesystem::path made = std::filesystem::temp_directory_path() / "orvant-demo-turned-part.brep";
     const std::string command = std::string("'") + MAKE_TURNED_PART + "' '" + made.string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -60,8 +57,7 @@ TEST(Demo, TheBundledPartIsWhatItsGeneratorMakes)
     EXPECT_NEAR(a.Mass(), b.Mass(), 1e-9 * a.Mass());
 }
 
-TEST(Demo, WritesTheContourOfTheTurnedPart)
-{
+TEST(Demo, WritesTheContourOfTheTurnedPart) {
     const std::filesystem::path out = std::filesystem::path(BUILD_DIR) / "demo";
     std::filesystem::remove_all(out);
     const std::string command = std::string("sh '") + DEMO_SCRIPT + "' '" + BUILD_DIR + "' 2>&1";
@@ -69,8 +65,7 @@ TEST(Demo, WritesTheContourOfTheTurnedPart)
     ASSERT_NE(pipe, nullptr);
     std::string output;
     char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        output += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
 
@@ -78,8 +73,8 @@ TEST(Demo, WritesTheContourOfTheTurnedPart)
     const std::string marker = "prints:\n";
     const std::size_t printed = output.find(marker);
     ASSERT_NE(printed, std::string::npos) << output;
-    const std::string results = output.substr(printed + marker.size(), output.find("== The contour and") - printed -
-                                                                          marker.size());
+    const std::string results =
+        output.substr(printed + marker.size(), output.find("== The contour and") - printed - marker.size());
     EXPECT_EQ(std::count(results.begin(), results.end(), '#'), 3) << output;
 
     // The contour spans the part: x from 0 to 75 along the axis, y from 0 to the cone's

@@ -38,17 +38,17 @@
 #include "ArrayMem.h"
 #include "BrepElementIdAdministration.h"
 #include "CADEntity.h"
+#include "InProcessPlugin.h"
 #include "IwBrep.h"
 #include "IwCurve.h"
 #include "IwFace.h"
 #include "IwFileIO.h"
 #include "ModelFiles.h"
 #include "OVServiceException.h"
-#include "InProcessPlugin.h"
 #include "OrvantProcess.h"
-#include "SolidFixtures.h"
 #include "Real.h"
 #include "Registry.h"
+#include "SolidFixtures.h"
 #include "Utilities.h"
 
 using namespace orvanttest;
@@ -65,8 +65,7 @@ constexpr double kVolumeRelTolerance = 1e-7;
 // How far a face may stray from a block plane and still count as lying on it.
 constexpr double kFlatTolerance = 1e-6;
 
-TopoDS_Shape Cut(const TopoDS_Shape& tool)
-{
+TopoDS_Shape Cut(const TopoDS_Shape& tool) {
     return BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(kBlockX, kBlockY, kBlockZ).Shape(), tool).Shape();
 }
 
@@ -77,14 +76,13 @@ struct Part {
     double holeVolume;
 };
 
-const std::vector<Part>& Parts()
-{
+const std::vector<Part>& Parts() {
     static const std::vector<Part> parts = {
         {"square through hole",
          [] { return Cut(BRepPrimAPI_MakeBox(gp_Pnt(40, 20, -5), gp_Pnt(60, 40, kBlockZ + 5)).Shape()); }, 4,
          20.0 * 20.0 * kBlockZ},
-        {"pocket", [] { return Cut(BRepPrimAPI_MakeBox(gp_Pnt(30, 20, 25), gp_Pnt(70, 40, kBlockZ + 10)).Shape()); },
-         5, 40.0 * 20.0 * 15.0},
+        {"pocket", [] { return Cut(BRepPrimAPI_MakeBox(gp_Pnt(30, 20, 25), gp_Pnt(70, 40, kBlockZ + 10)).Shape()); }, 5,
+         40.0 * 20.0 * 15.0},
         {"round blind hole",
          [] { return Cut(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(50, 30, 25), gp::DZ()), 10.0, 30.0).Shape()); }, 2,
          kPi * 10.0 * 10.0 * 15.0},
@@ -92,28 +90,24 @@ const std::vector<Part>& Parts()
     return parts;
 }
 
-TopoDS_Shape ReadShape(const std::filesystem::path& path)
-{
+TopoDS_Shape ReadShape(const std::filesystem::path& path) {
     TopoDS_Shape shape;
     BRep_Builder builder;
     EXPECT_TRUE(BRepTools::Read(shape, path.string().c_str(), builder)) << path;
     return shape;
 }
 
-void WriteShape(const std::filesystem::path& path, const TopoDS_Shape& shape)
-{
+void WriteShape(const std::filesystem::path& path, const TopoDS_Shape& shape) {
     ASSERT_TRUE(BRepTools::Write(shape, path.string().c_str())) << path;
 }
 
-double Volume(const TopoDS_Shape& shape)
-{
+double Volume(const TopoDS_Shape& shape) {
     GProp_GProps props;
     BRepGProp::VolumeProperties(shape, props);
     return props.Mass();
 }
 
-int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum type)
-{
+int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum type) {
     TopTools_IndexedMapOfShape map;
     TopExp::MapShapes(shape, type, map);
     return map.Extent();
@@ -121,8 +115,7 @@ int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum type)
 
 const auto& IsValidClosedSolid = solids::IsOneClosedValidSolid;
 
-bool OnBlockBoundary(const TopoDS_Shape& face)
-{
+bool OnBlockBoundary(const TopoDS_Shape& face) {
     Bnd_Box box;
     BRepBndLib::AddOptimal(face, box, Standard_False, Standard_False);
     double x0, y0, z0, x1, y1, z1;
@@ -133,23 +126,19 @@ bool OnBlockBoundary(const TopoDS_Shape& face)
     return flatOn(x0, x1, 0.0, kBlockX) || flatOn(y0, y1, 0.0, kBlockY) || flatOn(z0, z1, 0.0, kBlockZ);
 }
 
-std::string IdList(const std::vector<double>& ids)
-{
+std::string IdList(const std::vector<double>& ids) {
     std::ostringstream text;
     text.precision(17);
     text << '[';
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        text << (i ? ", " : "") << ids[i];
+    for (std::size_t i = 0; i < ids.size(); ++i) text << (i ? ", " : "") << ids[i];
     text << ']';
     return text.str();
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
@@ -157,15 +146,14 @@ std::vector<std::string> Lines(const std::string& text)
 // sees for its faces and edges and the solid's faces in the same order.
 struct LoadedPart {
     TempFolder folder;
-    TopoDS_Shape shape;              // as read back from the file
-    std::vector<double> faceIds;     // print(faces(b)) after b = load("part.brep")
-    std::vector<double> edgeIds;     // print(edges(b))
-    std::vector<double> holeIds;     // the faces not on the block's boundary
+    TopoDS_Shape shape;           // as read back from the file
+    std::vector<double> faceIds;  // print(faces(b)) after b = load("part.brep")
+    std::vector<double> edgeIds;  // print(edges(b))
+    std::vector<double> holeIds;  // the faces not on the block's boundary
     std::vector<TopoDS_Shape> holeFaces;
 };
 
-void Load(LoadedPart& part, const TopoDS_Shape& shape)
-{
+void Load(LoadedPart& part, const TopoDS_Shape& shape) {
     WriteShape(part.folder.Path() / "part.brep", shape);
     part.shape = ReadShape(part.folder.Path() / "part.brep");
     const RunResult ids = RunScript(part.folder, "b = load(\"part.brep\")\nprint(faces(b))\nprint(edges(b))\n");
@@ -179,8 +167,7 @@ void Load(LoadedPart& part, const TopoDS_Shape& shape)
     TopExp::MapShapes(part.shape, TopAbs_FACE, faces);
     ASSERT_EQ(static_cast<std::size_t>(faces.Extent()), part.faceIds.size());
     for (int i = 1; i <= faces.Extent(); ++i) {
-        if (OnBlockBoundary(faces(i)))
-            continue;
+        if (OnBlockBoundary(faces(i))) continue;
         part.holeIds.push_back(part.faceIds[static_cast<std::size_t>(i - 1)]);
         part.holeFaces.push_back(faces(i));
     }
@@ -188,8 +175,7 @@ void Load(LoadedPart& part, const TopoDS_Shape& shape)
 
 // Seeded from any of the hole's faces, or from several, the detector answers the
 // same set: all the hole's faces, each once.
-TEST(HoleScripts, DetectionFromAnyFaceOfTheHoleGivesTheSameSet)
-{
+TEST(HoleScripts, DetectionFromAnyFaceOfTheHoleGivesTheSameSet) {
     for (const Part& row : Parts()) {
         SCOPED_TRACE(row.what);
         LoadedPart part;
@@ -197,8 +183,7 @@ TEST(HoleScripts, DetectionFromAnyFaceOfTheHoleGivesTheSameSet)
         ASSERT_EQ(part.holeIds.size(), row.holeFaces);
         std::string script = "b = load(\"part.brep\")\n";
         std::vector<std::vector<double>> seeds;
-        for (double id : part.holeIds)
-            seeds.push_back({id});
+        for (double id : part.holeIds) seeds.push_back({id});
         seeds.push_back(part.holeIds);
         for (const std::vector<double>& list : seeds)
             script += "print(ZOKH_DetectHoleInBrep(b, " + IdList(list) + "))\n";
@@ -218,8 +203,7 @@ TEST(HoleScripts, DetectionFromAnyFaceOfTheHoleGivesTheSameSet)
 
 // Removal, then `save`: a valid closed solid whose volume grew by the hole's, as
 // Open CASCADE's defeaturing of the same faces has it.
-TEST(HoleScripts, RemovalThenSaveGivesTheClosedSolidWithoutTheHole)
-{
+TEST(HoleScripts, RemovalThenSaveGivesTheClosedSolidWithoutTheHole) {
     for (const Part& row : Parts()) {
         SCOPED_TRACE(row.what);
         LoadedPart part;
@@ -227,7 +211,8 @@ TEST(HoleScripts, RemovalThenSaveGivesTheClosedSolidWithoutTheHole)
         ASSERT_EQ(part.holeIds.size(), row.holeFaces);
         const RunResult result = RunScript(part.folder,
                                            "b = load(\"part.brep\")\n"
-                                           "h = ZOKH_DetectHoleInBrep(b, " + IdList({part.holeIds.back()}) +
+                                           "h = ZOKH_DetectHoleInBrep(b, " +
+                                               IdList({part.holeIds.back()}) +
                                                ")\n"
                                                "print(ZOKH_RemoveHoleInBrep(b, h))\n"
                                                "print(faces(b))\n"
@@ -239,8 +224,7 @@ TEST(HoleScripts, RemovalThenSaveGivesTheClosedSolidWithoutTheHole)
         // The faces left are the others, in their order, with their ids.
         std::vector<double> kept;
         for (double id : part.faceIds)
-            if (std::find(part.holeIds.begin(), part.holeIds.end(), id) == part.holeIds.end())
-                kept.push_back(id);
+            if (std::find(part.holeIds.begin(), part.holeIds.end(), id) == part.holeIds.end()) kept.push_back(id);
         EXPECT_EQ(NumbersIn(lines[1]), kept);
 
         const TopoDS_Shape saved = ReadShape(part.folder.Path() / "out.brep");
@@ -251,8 +235,7 @@ TEST(HoleScripts, RemovalThenSaveGivesTheClosedSolidWithoutTheHole)
         BRepAlgoAPI_Defeaturing defeaturing;
         defeaturing.SetShape(part.shape);
         TopTools_ListOfShape faces;
-        for (const TopoDS_Shape& face : part.holeFaces)
-            faces.Append(face);
+        for (const TopoDS_Shape& face : part.holeFaces) faces.Append(face);
         defeaturing.AddFacesToRemove(faces);
         defeaturing.SetRunParallel(Standard_False);
         defeaturing.Build();
@@ -268,8 +251,7 @@ TEST(HoleScripts, RemovalThenSaveGivesTheClosedSolidWithoutTheHole)
 // The bottom of a groove on a turned part, which the detector answers on its own:
 // removing it alone would cut the part in two, so the remover answers VOID and
 // leaves the part as it was (the same faces, the same solid when saved).
-TEST(HoleScripts, AGrooveBottomIsLeftAsItWas)
-{
+TEST(HoleScripts, AGrooveBottomIsLeftAsItWas) {
     LoadedPart part;
     Load(part, solids::TurnedShaft());
     TopTools_IndexedMapOfShape faces;
@@ -283,10 +265,13 @@ TEST(HoleScripts, AGrooveBottomIsLeftAsItWas)
             bottomId = part.faceIds[static_cast<std::size_t>(i - 1)];
     }
     ASSERT_GE(bottomId, 0.0);
-    const RunResult result = RunScript(part.folder, "b = load(\"part.brep\")\n"
-                                                    "h = ZOKH_DetectHoleInBrep(b, " + IdList({bottomId}) + ")\n"
-                                                    "print(h)\nprint(ZOKH_RemoveHoleInBrep(b, h))\n"
-                                                    "print(faces(b))\nsave(b, \"out.brep\")\n");
+    const RunResult result = RunScript(part.folder,
+                                       "b = load(\"part.brep\")\n"
+                                       "h = ZOKH_DetectHoleInBrep(b, " +
+                                           IdList({bottomId}) +
+                                           ")\n"
+                                           "print(h)\nprint(ZOKH_RemoveHoleInBrep(b, h))\n"
+                                           "print(faces(b))\nsave(b, \"out.brep\")\n");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     const std::vector<std::string> lines = Lines(result.out);
     ASSERT_EQ(lines.size(), 3u) << result.out;
@@ -301,8 +286,7 @@ TEST(HoleScripts, AGrooveBottomIsLeftAsItWas)
 
 // Ids that name no B-rep or no face answer VOID, the script goes on and the part is
 // unharmed: a curve array, an edge, nothing, and the faces of a removed hole.
-TEST(HoleScripts, BadIdsAnswerVoidAndTheScriptGoesOn)
-{
+TEST(HoleScripts, BadIdsAnswerVoidAndTheScriptGoesOn) {
     const Part& row = Parts().front();
     LoadedPart part;
     Load(part, row.shape());
@@ -312,19 +296,21 @@ TEST(HoleScripts, BadIdsAnswerVoidAndTheScriptGoesOn)
     const std::string withEdge = IdList({part.holeIds.front(), part.edgeIds.front()});
     const std::string withNothing = IdList({part.holeIds.front(), 2147483647.0});
     const std::vector<std::string> calls = {
-        "ZOKH_DetectHoleInBrep(c, " + wall + ")",   "ZOKH_RemoveHoleInBrep(c, " + wall + ")",
-        "ZOKH_DetectHoleInBrep(b, " + withEdge + ")", "ZOKH_RemoveHoleInBrep(b, " + withEdge + ")",
+        "ZOKH_DetectHoleInBrep(c, " + wall + ")",        "ZOKH_RemoveHoleInBrep(c, " + wall + ")",
+        "ZOKH_DetectHoleInBrep(b, " + withEdge + ")",    "ZOKH_RemoveHoleInBrep(b, " + withEdge + ")",
         "ZOKH_DetectHoleInBrep(b, " + withNothing + ")", "ZOKH_RemoveHoleInBrep(b, " + withNothing + ")",
     };
     std::string script = "b = load(\"part.brep\")\nc = load(\"curves.brep\")\n";
-    for (const std::string& call : calls)
-        script += "print(" + call + ")\n";
-    script += "save(b, \"untouched.brep\")\n"
-              "h = ZOKH_DetectHoleInBrep(b, " + wall + ")\n"
-              "ZOKH_RemoveHoleInBrep(b, h)\n"
-              "print(ZOKH_DetectHoleInBrep(b, h))\n"
-              "print(ZOKH_RemoveHoleInBrep(b, h))\n"
-              "print(\"still running\")\n";
+    for (const std::string& call : calls) script += "print(" + call + ")\n";
+    script +=
+        "save(b, \"untouched.brep\")\n"
+        "h = ZOKH_DetectHoleInBrep(b, " +
+        wall +
+        ")\n"
+        "ZOKH_RemoveHoleInBrep(b, h)\n"
+        "print(ZOKH_DetectHoleInBrep(b, h))\n"
+        "print(ZOKH_RemoveHoleInBrep(b, h))\n"
+        "print(\"still running\")\n";
     const RunResult result = RunScript(part.folder, script);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.err, "");
@@ -345,11 +331,9 @@ TEST(HoleScripts, BadIdsAnswerVoidAndTheScriptGoesOn)
 // is the host here (it links the host's libraries and loads the plug-in with dlopen).
 
 // "returns VOID", "returns a value", "service: <message>" or "error: <text>".
-std::string CallPlugin(const std::string& name, std::vector<Orvant::AllMemb> args)
-{
+std::string CallPlugin(const std::string& name, std::vector<Orvant::AllMemb> args) {
     const Orvant::RegisteredFunction* function = orvanttest::FindPluginFunction(name);
-    if (function == nullptr)
-        return name + " is not registered";
+    if (function == nullptr) return name + " is not registered";
     try {
         const Orvant::AllMemb value = function->dispatcher(nullptr, function->record->functionId, args);
         return static_cast<Orvant::Members*>(value) == nullptr ? "returns VOID" : "returns a value";
@@ -361,8 +345,7 @@ std::string CallPlugin(const std::string& name, std::vector<Orvant::AllMemb> arg
     }
 }
 
-TEST(HoleScripts, AnErasedBrepAnswersVoid)
-{
+TEST(HoleScripts, AnErasedBrepAnswersVoid) {
     LoadedPart part;
     Load(part, Parts().front().shape());
     IwBrep* brep = nullptr;

@@ -55,16 +55,14 @@ struct Plane {
     gp_Vec y = gp_Vec(-1.0, 2.0, 0.0).Normalized();  // normal to x
 
     gp_Pnt World(double u, double v) const { return origin.Translated(x * u + y * v); }
-    std::string Lcs() const
-    {
+    std::string Lcs() const {
         const gp_Vec xVec = x * 3.0;
         const gp_Vec yVec = y * 0.5 + x * 0.25;
-        return "[{" + Text(origin.X()) + ", " + Text(origin.Y()) + ", " + Text(origin.Z()) + "}, {" +
-               Text(xVec.X()) + ", " + Text(xVec.Y()) + ", " + Text(xVec.Z()) + "}, {" + Text(yVec.X()) + ", " +
-               Text(yVec.Y()) + ", " + Text(yVec.Z()) + "}]";
+        return "[{" + Text(origin.X()) + ", " + Text(origin.Y()) + ", " + Text(origin.Z()) + "}, {" + Text(xVec.X()) +
+               ", " + Text(xVec.Y()) + ", " + Text(xVec.Z()) + "}, {" + Text(yVec.X()) + ", " + Text(yVec.Y()) + ", " +
+               Text(yVec.Z()) + "}]";
     }
-    static std::string Text(double value)
-    {
+    static std::string Text(double value) {
         char buffer[40];
         std::snprintf(buffer, sizeof buffer, "%.17g", value);
         return buffer;
@@ -73,17 +71,15 @@ struct Plane {
 
 // Edges drawn in the plane's (u, v) coordinates.
 class Drawing {
-public:
+  public:
     explicit Drawing(const Plane& plane) : m_plane(plane) {}
-    Drawing& Line(double u0, double v0, double u1, double v1)
-    {
+    Drawing& Line(double u0, double v0, double u1, double v1) {
         m_edges.push_back(LineEdge(m_plane.World(u0, v0), m_plane.World(u1, v1)));
         return *this;
     }
     // The arc about (cu, cv) of `radius` from angle `from` to `to` (degrees; clockwise
     // when to < from).
-    Drawing& Arc(double cu, double cv, double radius, double from, double to)
-    {
+    Drawing& Arc(double cu, double cv, double radius, double from, double to) {
         const auto at = [&](double degrees) {
             const double a = degrees * kPi / 180.0;
             return m_plane.World(cu + radius * std::cos(a), cv + radius * std::sin(a));
@@ -94,15 +90,14 @@ public:
     }
     const std::vector<TopoDS_Edge>& Edges() const { return m_edges; }
 
-private:
+  private:
     const Plane& m_plane;
     std::vector<TopoDS_Edge> m_edges;
 };
 
 // A turned part's half profile above the axis (closed): a small fillet and a small
 // chamfer to be removed at fitTolerance 0.05, a concave arc of radius 3 to be kept.
-std::vector<TopoDS_Edge> TurnedProfile(const Plane& plane)
-{
+std::vector<TopoDS_Edge> TurnedProfile(const Plane& plane) {
     return Drawing(plane)
         .Line(0, 0, 30, 0)
         .Line(30, 0, 30, 5.98)
@@ -116,8 +111,7 @@ std::vector<TopoDS_Edge> TurnedProfile(const Plane& plane)
 }
 
 // A closed polyline of `chords` chords of the circle about (0, 20) of radius 10.
-std::vector<TopoDS_Edge> CirclePolyline(const Plane& plane, int chords)
-{
+std::vector<TopoDS_Edge> CirclePolyline(const Plane& plane, int chords) {
     Drawing drawing(plane);
     std::vector<double> u(static_cast<std::size_t>(chords) + 1);
     std::vector<double> v(u.size());
@@ -126,13 +120,11 @@ std::vector<TopoDS_Edge> CirclePolyline(const Plane& plane, int chords)
         u[static_cast<std::size_t>(i)] = 10.0 * std::cos(a);
         v[static_cast<std::size_t>(i)] = 20.0 + 10.0 * std::sin(a);
     }
-    for (std::size_t i = 0; i + 1 < u.size(); ++i)
-        drawing.Line(u[i], v[i], u[i + 1], v[i + 1]);
+    for (std::size_t i = 0; i + 1 < u.size(); ++i) drawing.Line(u[i], v[i], u[i + 1], v[i + 1]);
     return drawing.Edges();
 }
 
-Polyline Sample(const TopoDS_Edge& edge, double step)
-{
+Polyline Sample(const TopoDS_Edge& edge, double step) {
     const BRepAdaptor_Curve curve(edge);
     const double t0 = curve.FirstParameter();
     const double t1 = curve.LastParameter();
@@ -146,24 +138,20 @@ Polyline Sample(const TopoDS_Edge& edge, double step)
     return line;
 }
 
-std::vector<Polyline> SampleAll(const std::vector<TopoDS_Edge>& edges, double step)
-{
+std::vector<Polyline> SampleAll(const std::vector<TopoDS_Edge>& edges, double step) {
     std::vector<Polyline> lines;
-    for (const TopoDS_Edge& edge : edges)
-        lines.push_back(Sample(edge, step));
+    for (const TopoDS_Edge& edge : edges) lines.push_back(Sample(edge, step));
     return lines;
 }
 
 // The edges of a saved curve file, in file order.
-std::vector<TopoDS_Edge> ReadEdges(const std::filesystem::path& path)
-{
+std::vector<TopoDS_Edge> ReadEdges(const std::filesystem::path& path) {
     TopoDS_Shape shape;
     BRep_Builder builder;
     EXPECT_TRUE(BRepTools::Read(shape, path.string().c_str(), builder)) << path;
     std::vector<TopoDS_Edge> edges;
     for (TopoDS_Iterator it(shape); it.More(); it.Next())
-        if (it.Value().ShapeType() == TopAbs_EDGE)
-            edges.push_back(TopoDS::Edge(it.Value()));
+        if (it.Value().ShapeType() == TopAbs_EDGE) edges.push_back(TopoDS::Edge(it.Value()));
     return edges;
 }
 
@@ -177,8 +165,7 @@ struct Kinds {
     std::vector<double> radii;
 };
 
-Kinds Classify(const std::vector<TopoDS_Edge>& edges)
-{
+Kinds Classify(const std::vector<TopoDS_Edge>& edges) {
     Kinds kinds;
     for (const TopoDS_Edge& edge : edges) {
         const BRepAdaptor_Curve curve(edge);
@@ -208,8 +195,7 @@ Kinds Classify(const std::vector<TopoDS_Edge>& edges)
 }
 
 // Largest distance of any sample from the chain's plane.
-double OffPlane(const Plane& plane, const std::vector<Polyline>& lines)
-{
+double OffPlane(const Plane& plane, const std::vector<Polyline>& lines) {
     const gp_Vec normal = plane.x.Crossed(plane.y);
     double worst = 0.0;
     for (const Polyline& line : lines)
@@ -223,8 +209,7 @@ struct Converted {
     std::vector<TopoDS_Edge> edges;
     Kinds kinds;
     double deviation = 0.0;
-    std::string Summary() const
-    {
+    std::string Summary() const {
         return std::to_string(kinds.lines) + " lines, " + std::to_string(kinds.arcs) + " arcs, " +
                std::to_string(kinds.others) + " others, deviation " + Plane::Text(deviation);
     }
@@ -234,21 +219,21 @@ struct Converted {
 // (", KeepId, MinRadius, MaxRadius" or nothing) and saves the result to "out.brep";
 // prints the input's id and the result's.
 Converted Convert(const TempFolder& folder, const Plane& plane, const std::vector<TopoDS_Edge>& input,
-                  const std::string& function, double fitTolerance, const std::string& options = "")
-{
+                  const std::string& function, double fitTolerance, const std::string& options = "") {
     Converted converted;
     WriteEdges(folder.Path() / "in.brep", input);
-    const std::string script = "c = load(\"in.brep\")\n"
-                               "r = " + function + "(c, " + Plane::Text(fitTolerance) + ", " + plane.Lcs() +
-                               options + ")\n"
-                               "save(r, \"out.brep\")\n"
-                               "print(c)\n"
-                               "print(r)\n";
+    const std::string script =
+        "c = load(\"in.brep\")\n"
+        "r = " +
+        function + "(c, " + Plane::Text(fitTolerance) + ", " + plane.Lcs() + options +
+        ")\n"
+        "save(r, \"out.brep\")\n"
+        "print(c)\n"
+        "print(r)\n";
     converted.run = RunScript(folder, script);
     EXPECT_EQ(converted.run.exitStatus, 0) << converted.run.err;
     EXPECT_EQ(converted.run.err, "");
-    if (converted.run.exitStatus != 0)
-        return converted;
+    if (converted.run.exitStatus != 0) return converted;
     converted.edges = ReadEdges(folder.Path() / "out.brep");
     converted.kinds = Classify(converted.edges);
     const double step = kSampleStepPart * fitTolerance;
@@ -262,8 +247,7 @@ Converted Convert(const TempFolder& folder, const Plane& plane, const std::vecto
 
 // Both functions on a profile with fillets and arcs and on a 2000-chord polyline of
 // a circle: within the tolerance both ways, and few primitives.
-TEST(LineArcScripts, ConvertCurveFilesToLinesAndArcs)
-{
+TEST(LineArcScripts, ConvertCurveFilesToLinesAndArcs) {
     const Plane plane;
     struct Row {
         const char* what;
@@ -278,8 +262,8 @@ TEST(LineArcScripts, ConvertCurveFilesToLinesAndArcs)
         {"turned profile", TurnedProfile, 0.05, 5, 5, 1, 1, 3.0},
         // 2000 chords: an arc of nearly a full turn and at most one chord (a full
         // circle is no arc of the kit's), or a few arcs.
-        {"2000-chord polyline of a circle", [](const Plane& p) { return CirclePolyline(p, 2000); }, 0.01, 0, 1, 1,
-         3, 0.0},
+        {"2000-chord polyline of a circle", [](const Plane& p) { return CirclePolyline(p, 2000); }, 0.01, 0, 1, 1, 3,
+         0.0},
     };
     for (const Row& row : rows) {
         for (const std::string function : {"ZOKH_ConvertToLineAndArcs", "ZOKH_ConvertToLineAndArcsRevolved"}) {
@@ -305,8 +289,7 @@ TEST(LineArcScripts, ConvertCurveFilesToLinesAndArcs)
 
 // KeepId: the result carries the input's id and saving the input saves the new
 // curves; without it the input keeps its curves.
-TEST(LineArcScripts, KeepIdReplacesTheInputsCurves)
-{
+TEST(LineArcScripts, KeepIdReplacesTheInputsCurves) {
     const Plane plane;
     for (const int keepId : {0, 1}) {
         SCOPED_TRACE(keepId ? "KeepId" : "new entity");
@@ -317,23 +300,24 @@ TEST(LineArcScripts, KeepIdReplacesTheInputsCurves)
         const std::vector<double> ids = NumbersIn(c.run.out);
         ASSERT_EQ(ids.size(), 2u) << c.run.out;
         EXPECT_EQ(ids[0] == ids[1], keepId == 1);
-        const RunResult again = RunScript(folder, "c = load(\"in.brep\")\n"
-                                                  "r = ZOKH_ConvertToLineAndArcs(c, 0.01, " + plane.Lcs() + ", " +
-                                                      std::to_string(keepId) + ")\n"
-                                                  "save(c, \"input-after.brep\")\n");
+        const RunResult again = RunScript(folder,
+                                          "c = load(\"in.brep\")\n"
+                                          "r = ZOKH_ConvertToLineAndArcs(c, 0.01, " +
+                                              plane.Lcs() + ", " + std::to_string(keepId) +
+                                              ")\n"
+                                              "save(c, \"input-after.brep\")\n");
         ASSERT_EQ(again.exitStatus, 0) << again.err;
         const std::vector<TopoDS_Edge> after = ReadEdges(folder.Path() / "input-after.brep");
         EXPECT_EQ(after.size(), keepId ? c.edges.size() : input.size());
         const double step = kSampleStepPart * 0.01;
-        EXPECT_LE(linearctest::TwoSidedDeviation(SampleAll(after, step), SampleAll(keepId ? c.edges : input, step),
-                                                 0.1),
-                  kExact);
+        EXPECT_LE(
+            linearctest::TwoSidedDeviation(SampleAll(after, step), SampleAll(keepId ? c.edges : input, step), 0.1),
+            kExact);
     }
 }
 
 // The function's refusals reach the script as errors with their messages.
-TEST(LineArcScripts, RefusalsReachTheScript)
-{
+TEST(LineArcScripts, RefusalsReachTheScript) {
     const Plane plane;
     struct Row {
         const char* what;
@@ -361,8 +345,10 @@ TEST(LineArcScripts, RefusalsReachTheScript)
         SCOPED_TRACE(row.what);
         TempFolder folder;
         WriteEdges(folder.Path() / "in.brep", row.input);
-        const RunResult result = RunScript(folder, "c = load(\"in.brep\")\n"
-                                                   "r = ZOKH_ConvertToLineAndArcs(c, " + row.arguments + ")\n");
+        const RunResult result = RunScript(folder,
+                                           "c = load(\"in.brep\")\n"
+                                           "r = ZOKH_ConvertToLineAndArcs(c, " +
+                                               row.arguments + ")\n");
         EXPECT_EQ(result.exitStatus, 1);
         EXPECT_EQ(result.err, "error: " + row.error + " (line 2)\n");
     }

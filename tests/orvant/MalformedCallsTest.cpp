@@ -24,8 +24,7 @@ const char* const kPrologue = "b = load(\"box.brep\")\nc = load(\"curves.brep\")
 const std::string kCount = "Wrong number of arguments: ";
 const std::string kType = "Type error: ";
 
-TEST(MalformedCalls, EveryFunctionEndsInAScriptError)
-{
+TEST(MalformedCalls, EveryFunctionEndsInAScriptError) {
     const std::vector<MalformedCall> calls = {
         // 0 ZOKH_GetRotationalContour: 6 to 8 arguments
         {"ZOKH_GetRotationalContour()", kCount + "0 given, 6 to 8 expected"},

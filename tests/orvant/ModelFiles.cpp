@@ -14,13 +14,9 @@
 
 namespace orvanttest {
 
-TopoDS_Edge LineEdge(const gp_Pnt& a, const gp_Pnt& b)
-{
-    return BRepBuilderAPI_MakeEdge(a, b).Edge();
-}
+TopoDS_Edge LineEdge(const gp_Pnt& a, const gp_Pnt& b) { return BRepBuilderAPI_MakeEdge(a, b).Edge(); }
 
-TopoDS_Edge HelixEdge()
-{
+TopoDS_Edge HelixEdge() {
     constexpr int kPoints = 41;
     TColgp_Array1OfPnt points(1, kPoints);
     for (int i = 0; i < kPoints; ++i) {
@@ -31,27 +27,22 @@ TopoDS_Edge HelixEdge()
     return BRepBuilderAPI_MakeEdge(curve).Edge();
 }
 
-std::vector<TopoDS_Edge> PolygonEdges(const std::vector<gp_Pnt>& corners)
-{
+std::vector<TopoDS_Edge> PolygonEdges(const std::vector<gp_Pnt>& corners) {
     std::vector<TopoDS_Edge> edges;
     for (std::size_t i = 0; i < corners.size(); ++i)
         edges.push_back(LineEdge(corners[i], corners[(i + 1) % corners.size()]));
     return edges;
 }
 
-void WriteEdges(const std::filesystem::path& path, const std::vector<TopoDS_Edge>& edges)
-{
+void WriteEdges(const std::filesystem::path& path, const std::vector<TopoDS_Edge>& edges) {
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
-    for (const TopoDS_Edge& edge : edges)
-        builder.Add(compound, edge);
-    if (!BRepTools::Write(compound, path.string().c_str()))
-        throw std::runtime_error("cannot write " + path.string());
+    for (const TopoDS_Edge& edge : edges) builder.Add(compound, edge);
+    if (!BRepTools::Write(compound, path.string().c_str())) throw std::runtime_error("cannot write " + path.string());
 }
 
-void WriteBox(const std::filesystem::path& path)
-{
+void WriteBox(const std::filesystem::path& path) {
     if (!BRepTools::Write(BRepPrimAPI_MakeBox(10.0, 20.0, 30.0).Shape(), path.string().c_str()))
         throw std::runtime_error("cannot write " + path.string());
 }

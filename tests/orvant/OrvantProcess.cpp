@@ -17,8 +17,7 @@ extern char** environ;
 namespace orvanttest {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path)
-{
+std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream buffer;
     buffer << in.rdbuf();
@@ -27,37 +26,31 @@ std::string ReadAll(const std::filesystem::path& path)
 
 }  // namespace
 
-TempFolder::TempFolder()
-{
+TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "orvant-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     m_path = pattern;
 }
 
-TempFolder::~TempFolder()
-{
+TempFolder::~TempFolder() {
     std::error_code error;
     std::filesystem::remove_all(m_path, error);
 }
 
-std::filesystem::path TempFolder::Write(const std::string& name, const std::string& text) const
-{
+std::filesystem::path TempFolder::Write(const std::string& name, const std::string& text) const {
     const std::filesystem::path path = m_path / name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
 
-RunResult RunOrvant(const std::vector<std::string>& args)
-{
+RunResult RunOrvant(const std::vector<std::string>& args) {
     TempFolder capture;
     const std::string outPath = (capture.Path() / "out").string();
     const std::string errPath = (capture.Path() / "err").string();
     std::vector<std::string> argv = {ORVANT_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
-    for (std::string& arg : argv)
-        pointers.push_back(arg.data());
+    for (std::string& arg : argv) pointers.push_back(arg.data());
     pointers.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -68,8 +61,7 @@ RunResult RunOrvant(const std::vector<std::string>& args)
     const int spawned = posix_spawn(&pid, ORVANT_PATH, &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     RunResult result;
-    if (spawned != 0)
-        return result;
+    if (spawned != 0) return result;
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -78,15 +70,13 @@ RunResult RunOrvant(const std::vector<std::string>& args)
     return result;
 }
 
-RunResult RunScript(const TempFolder& folder, const std::string& script, const std::vector<std::string>& options)
-{
+RunResult RunScript(const TempFolder& folder, const std::string& script, const std::vector<std::string>& options) {
     std::vector<std::string> args = {"run", folder.Write("script.orv", script).string()};
     args.insert(args.end(), options.begin(), options.end());
     return RunOrvant(args);
 }
 
-std::vector<double> NumbersIn(const std::string& text)
-{
+std::vector<double> NumbersIn(const std::string& text) {
     std::vector<double> numbers;
     const char* p = text.c_str();
     while (*p != '\0') {

@@ -18,7 +18,7 @@ RunResult RunOrvant(const std::vector<std::string>& args);
 // A fresh folder below the system's temporary folder, removed with its contents when
 // the object goes.
 class TempFolder {
-public:
+  public:
     TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -27,14 +27,13 @@ public:
     // Writes `text` to the file `name` in the folder and answers its path.
     std::filesystem::path Write(const std::string& name, const std::string& text) const;
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
 // Writes `script` as "script.orv" into `folder` and runs it with `options` after the
 // script's path.
-RunResult RunScript(const TempFolder& folder, const std::string& script,
-                    const std::vector<std::string>& options = {});
+RunResult RunScript(const TempFolder& folder, const std::string& script, const std::vector<std::string>& options = {});
 
 // The numbers in `text`, in order (anything that strtod reads as a number after a
 // character that cannot belong to one).

@@ -25,21 +25,18 @@ struct Frame {
 };
 
 // The frame printed by `print(ZOKH_GetLcsOfPlanarCurve(...))`: exactly three points.
-Frame ParseFrame(const std::string& line)
-{
+Frame ParseFrame(const std::string& line) {
     const std::vector<double> n = NumbersIn(line);
     EXPECT_EQ(n.size(), 9u) << line;
     EXPECT_EQ(line.front(), '[') << line;
     EXPECT_EQ(std::count(line.begin(), line.end(), '{'), 3) << line;
-    if (n.size() != 9u)
-        return Frame();
+    if (n.size() != 9u) return Frame();
     return Frame{gp_Vec(n[0], n[1], n[2]), gp_Vec(n[3], n[4], n[5]), gp_Vec(n[6], n[7], n[8])};
 }
 
 // The frame lies in the plane through `point` with normal `normal` (within
 // `tolerance`): origin on it, X and Y unit, orthogonal and in it.
-void ExpectFrameInPlane(const Frame& frame, const gp_Pnt& point, const gp_Vec& normal, double tolerance = kExact)
-{
+void ExpectFrameInPlane(const Frame& frame, const gp_Pnt& point, const gp_Vec& normal, double tolerance = kExact) {
     const gp_Vec unit = normal.Normalized();
     EXPECT_NEAR((frame.origin - gp_Vec(point.XYZ())).Dot(unit), 0.0, tolerance);
     EXPECT_NEAR(frame.x.Magnitude(), 1.0, kExact);
@@ -50,20 +47,14 @@ void ExpectFrameInPlane(const Frame& frame, const gp_Pnt& point, const gp_Vec& n
 }
 
 RunResult FrameOf(const TempFolder& folder, const std::vector<TopoDS_Edge>& edges, const std::string& call = "",
-                  const std::vector<std::string>& options = {})
-{
+                  const std::vector<std::string>& options = {}) {
     WriteEdges(folder.Path() / "curves.brep", edges);
-    return RunScript(folder,
-                     "c = load(\"curves.brep\")\nprint(ZOKH_GetLcsOfPlanarCurve(c" + call + "))\n", options);
+    return RunScript(folder, "c = load(\"curves.brep\")\nprint(ZOKH_GetLcsOfPlanarCurve(c" + call + "))\n", options);
 }
 
-std::vector<gp_Pnt> Rectangle(double z)
-{
-    return {gp_Pnt(0, 0, z), gp_Pnt(4, 0, z), gp_Pnt(4, 3, z), gp_Pnt(0, 3, z)};
-}
+std::vector<gp_Pnt> Rectangle(double z) { return {gp_Pnt(0, 0, z), gp_Pnt(4, 0, z), gp_Pnt(4, 3, z), gp_Pnt(0, 3, z)}; }
 
-TEST(PlanarFrame, RectangleInThePlaneZ5)
-{
+TEST(PlanarFrame, RectangleInThePlaneZ5) {
     TempFolder folder;
     const RunResult result = FrameOf(folder, PolygonEdges(Rectangle(5.0)));
     ASSERT_EQ(result.exitStatus, 0) << result.err;
@@ -74,8 +65,7 @@ TEST(PlanarFrame, RectangleInThePlaneZ5)
 }
 
 // Moving the chain moves its plane: the frame stays in the moved plane.
-TEST(PlanarFrame, FollowsTheChainIntoAnyPlane)
-{
+TEST(PlanarFrame, FollowsTheChainIntoAnyPlane) {
     const struct {
         const char* name;
         gp_Ax1 axis;
@@ -95,8 +85,7 @@ TEST(PlanarFrame, FollowsTheChainIntoAnyPlane)
         const gp_Trsf transform = translation * rotation;
         std::vector<gp_Pnt> corners = Rectangle(5.0);
         corners.insert(corners.begin() + 2, gp_Pnt(6, 1.5, 5.0));  // a pentagon, not symmetric
-        for (gp_Pnt& corner : corners)
-            corner.Transform(transform);
+        for (gp_Pnt& corner : corners) corner.Transform(transform);
         const gp_Vec normal = gp_Vec(0, 0, 1).Transformed(transform);
 
         TempFolder folder;
@@ -106,8 +95,7 @@ TEST(PlanarFrame, FollowsTheChainIntoAnyPlane)
     }
 }
 
-TEST(PlanarFrame, NonPlanarCurvesCannotBeFramed)
-{
+TEST(PlanarFrame, NonPlanarCurvesCannotBeFramed) {
     std::vector<gp_Pnt> lifted = Rectangle(5.0);
     lifted[2].SetZ(5.5);
     const struct {
@@ -129,8 +117,7 @@ TEST(PlanarFrame, NonPlanarCurvesCannotBeFramed)
 }
 
 // The tolerance is the script's when given, else the host's modelling tolerance.
-TEST(PlanarFrame, ToleranceFromTheScriptOrTheHost)
-{
+TEST(PlanarFrame, ToleranceFromTheScriptOrTheHost) {
     std::vector<gp_Pnt> corners = Rectangle(5.0);
     corners[2].SetZ(5.01);  // 0.01 off the plane of the others
     const struct {
@@ -161,8 +148,7 @@ TEST(PlanarFrame, ToleranceFromTheScriptOrTheHost)
 
 // One straight line: its samples are linear, so points are added one unit along X,
 // then Y, until the fit is planar. The plane tells which point made it.
-TEST(PlanarFrame, SingleLineGetsItsExtraPointsInOrder)
-{
+TEST(PlanarFrame, SingleLineGetsItsExtraPointsInOrder) {
     const struct {
         const char* name;
         gp_Pnt from, to;
@@ -173,7 +159,8 @@ TEST(PlanarFrame, SingleLineGetsItsExtraPointsInOrder)
         {"along Y: the X point makes the plane z = 3", gp_Pnt(2, 0, 3), gp_Pnt(2, 10, 3), gp_Vec(0, 0, 1)},
         {"along Z: the X point makes the plane y = 7", gp_Pnt(2, 7, -1), gp_Pnt(2, 7, 9), gp_Vec(0, 1, 0)},
         {"diagonal in z = 3", gp_Pnt(0, 0, 3), gp_Pnt(5, 5, 3), gp_Vec(0, 0, 1)},
-        {"skew: the X point makes the plane", gp_Pnt(0, 0, 0), gp_Pnt(1, 2, 3), gp_Vec(1, 2, 3).Crossed(gp_Vec(1, 0, 0))},
+        {"skew: the X point makes the plane", gp_Pnt(0, 0, 0), gp_Pnt(1, 2, 3),
+         gp_Vec(1, 2, 3).Crossed(gp_Vec(1, 0, 0))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,8 +171,7 @@ TEST(PlanarFrame, SingleLineGetsItsExtraPointsInOrder)
     }
 }
 
-TEST(PlanarFrame, OnlyCurveArraysHaveAFrame)
-{
+TEST(PlanarFrame, OnlyCurveArraysHaveAFrame) {
     TempFolder folder;
     WriteBox(folder.Path() / "box.brep");
     const RunResult result = RunScript(folder, "b = load(\"box.brep\")\nprint(ZOKH_GetLcsOfPlanarCurve(b, 0.01))\n");

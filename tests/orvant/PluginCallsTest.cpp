@@ -13,6 +13,7 @@
 #include "AId.h"
 #include "ArrayMem.h"
 #include "CADEntity.h"
+#include "InProcessPlugin.h"
 #include "IwCurve.h"
 #include "IwTA.h"
 #include "MemberPTR.h"
@@ -22,7 +23,6 @@
 #include "Registry.h"
 #include "String.h"
 #include "Utilities.h"
-#include "InProcessPlugin.h"
 
 using namespace Orvant;
 
@@ -35,8 +35,7 @@ struct Outcome {
     std::string platformError;
 };
 
-Outcome Call(const std::string& name, std::vector<AllMemb> args)
-{
+Outcome Call(const std::string& name, std::vector<AllMemb> args) {
     const RegisteredFunction* function = orvanttest::FindPluginFunction(name);
     if (function == nullptr) {
         ADD_FAILURE() << name << " is not registered";
@@ -54,37 +53,27 @@ Outcome Call(const std::string& name, std::vector<AllMemb> args)
     return outcome;
 }
 
-AllMemb Id(std::int64_t number)
-{
-    return AllMemb(UnknownPTR<OVId>(new OVId(number)));
-}
+AllMemb Id(std::int64_t number) { return AllMemb(UnknownPTR<OVId>(new OVId(number))); }
 
-AllMemb EmptyCurveArray()
-{
+AllMemb EmptyCurveArray() {
     IwContext& context = Utilities::m_globalContext;
     return AllMemb(CADEntity::CreateCADEntity(new (context) IwTA<IwCurve*>(context), 2, nullptr));
 }
 
-AllMemb Point(double x, double y, double z)
-{
-    return AllMemb(new Punkt(x, y, z));
-}
+AllMemb Point(double x, double y, double z) { return AllMemb(new Punkt(x, y, z)); }
 
-AllMemb Array(const std::vector<AllMemb>& elements)
-{
+AllMemb Array(const std::vector<AllMemb>& elements) {
     const MemberPTR<ArrayMem> array(new ArrayMem(""));
-    for (const AllMemb& element : elements)
-        array->InsertMember(element);
+    for (const AllMemb& element : elements) array->InsertMember(element);
     return array;
 }
 
 class PluginCalls : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { CADEntity::EraseAll(); }
 };
 
-TEST_F(PluginCalls, EmptyCurveArrayHasTheCanonicalFrame)
-{
+TEST_F(PluginCalls, EmptyCurveArrayHasTheCanonicalFrame) {
     const Outcome outcome = Call("ZOKH_GetLcsOfPlanarCurve", {EmptyCurveArray()});
     ASSERT_EQ(outcome.serviceError + outcome.platformError, "");
     ArrayMem* frame = static_cast<Members*>(outcome.value)->GetAsArray(true);
@@ -94,16 +83,14 @@ TEST_F(PluginCalls, EmptyCurveArrayHasTheCanonicalFrame)
     for (int i = 0; i < 3; ++i) {
         Punkt* point = frame->GetMember(i)->GetAsPoint(true);
         ASSERT_NE(point, nullptr);
-        for (int j = 0; j < 3; ++j)
-            EXPECT_EQ((*point)[j], expected[i][j]) << i << "," << j;
+        for (int j = 0; j < 3; ++j) EXPECT_EQ((*point)[j], expected[i][j]) << i << "," << j;
     }
     EXPECT_EQ(frame->GetTypeName(), "");
 }
 
 // Ids that name no entity: a number the database never gave, an id value without
 // an id object, a negative number.
-TEST_F(PluginCalls, IdsOfNoEntityAreNoCurveArrays)
-{
+TEST_F(PluginCalls, IdsOfNoEntityAreNoCurveArrays) {
     const std::vector<AllMemb> ids = {Id(987654321), AllMemb(new AId()), Id(-1)};
     for (const AllMemb& id : ids) {
         const Outcome outcome = Call("ZOKH_GetLcsOfPlanarCurve", {id, AllMemb(new Real(0.01))});
@@ -115,8 +102,7 @@ TEST_F(PluginCalls, IdsOfNoEntityAreNoCurveArrays)
 // Every function, handed ids of no entity where it takes entities: it answers or
 // raises a script error (a service exception or a platform text); nothing else
 // leaves the call and the process goes on.
-TEST_F(PluginCalls, UnknownIdsNeverCrashAnyFunction)
-{
+TEST_F(PluginCalls, UnknownIdsNeverCrashAnyFunction) {
     const AllMemb none = Id(987654321);
     const AllMemb origin = Point(0, 0, 0);
     const AllMemb x = Point(1, 0, 0);

@@ -16,12 +16,10 @@ struct Symbol {
     std::string demangled;
 };
 
-std::vector<std::string> Lines(const std::string& command)
-{
+std::vector<std::string> Lines(const std::string& command) {
     std::vector<std::string> lines;
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return lines;
+    if (pipe == nullptr) return lines;
     char buffer[4096];
     std::string line;
     while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
@@ -37,11 +35,10 @@ std::vector<std::string> Lines(const std::string& command)
 }
 
 // Name of each defined dynamic symbol ("ADDRESS TYPE NAME"), mangled or demangled.
-std::vector<std::string> DefinedSymbols(bool demangle)
-{
+std::vector<std::string> DefinedSymbols(bool demangle) {
     std::vector<std::string> names;
-    const std::string command = std::string(NM_PATH) + (demangle ? " -C" : "") + " -D --defined-only '" +
-                                SARNET_PLUGIN_PATH + "' 2>/dev/null";
+    const std::string command =
+        std::string(NM_PATH) + (demangle ? " -C" : "") + " -D --defined-only '" + SARNET_PLUGIN_PATH + "' 2>/dev/null";
     for (const std::string& line : Lines(command)) {
         std::istringstream fields(line);
         std::string address;
@@ -49,14 +46,12 @@ std::vector<std::string> DefinedSymbols(bool demangle)
         fields >> address >> type;
         std::string name;
         std::getline(fields >> std::ws, name);
-        if (!name.empty())
-            names.push_back(name);
+        if (!name.empty()) names.push_back(name);
     }
     return names;
 }
 
-TEST(PluginExports, OnlyTheEntriesAndTheServiceClass)
-{
+TEST(PluginExports, OnlyTheEntriesAndTheServiceClass) {
     const std::vector<std::string> mangled = DefinedSymbols(false);
     const std::vector<std::string> demangled = DefinedSymbols(true);
     ASSERT_FALSE(mangled.empty()) << "nm found no symbols in " << SARNET_PLUGIN_PATH;
@@ -69,19 +64,16 @@ TEST(PluginExports, OnlyTheEntriesAndTheServiceClass)
     std::set<std::string> members;
     for (std::size_t i = 0; i < mangled.size(); ++i) {
         const std::string& name = mangled[i];
-        if (name == "RegisterMainCategories" || name == "RegisterServiceFuncs" || name == "OV_CleanUp")
-            continue;
+        if (name == "RegisterMainCategories" || name == "RegisterServiceFuncs" || name == "OV_CleanUp") continue;
         EXPECT_EQ(demangled[i].rfind("Orvant::SarnetService::", 0), 0u) << "unexpected export " << demangled[i];
         members.insert(demangled[i].substr(0, demangled[i].find('(')));
     }
     // The two registration members, the three script methods and the two
     // assignments.
-    for (const char* member : {"Orvant::SarnetService::RegisterMainCategoriesImpl",
-                               "Orvant::SarnetService::RegisterServiceFuncsImpl",
-                               "Orvant::SarnetService::BisectAndRebuildZOKH",
-                               "Orvant::SarnetService::CreateBlindFeatureZOKH",
-                               "Orvant::SarnetService::CreateThroughFeatureZOKH",
-                               "Orvant::SarnetService::operator="})
+    for (const char* member :
+         {"Orvant::SarnetService::RegisterMainCategoriesImpl", "Orvant::SarnetService::RegisterServiceFuncsImpl",
+          "Orvant::SarnetService::BisectAndRebuildZOKH", "Orvant::SarnetService::CreateBlindFeatureZOKH",
+          "Orvant::SarnetService::CreateThroughFeatureZOKH", "Orvant::SarnetService::operator="})
         EXPECT_EQ(members.count(member), 1u) << member << " is not exported";
 }
 

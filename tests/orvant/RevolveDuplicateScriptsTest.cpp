@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
-#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
-#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
@@ -39,8 +39,7 @@ const std::string kScriptAxis = "[{10, -5, 3}, {1, 2, -2}]";
 
 const std::vector<double> kAngles = {0.0, 2.1, -1.3, 0.5, kPi / 3.0};
 
-gp_Trsf Rotation(double angle)
-{
+gp_Trsf Rotation(double angle) {
     gp_Trsf trsf;
     trsf.SetRotation(gp_Ax1(kAxisPoint, gp_Dir(kAxisVector)), angle);
     return trsf;
@@ -48,12 +47,10 @@ gp_Trsf Rotation(double angle)
 
 // An L-shaped prism with a round boss, away from the axis: no turn about the axis
 // maps it onto itself.
-TopoDS_Shape Part()
-{
+TopoDS_Shape Part() {
     BRepBuilderAPI_MakePolygon polygon;
     const double corners[6][2] = {{20, 0}, {32, 0}, {32, 4}, {24, 4}, {24, 11}, {20, 11}};
-    for (const auto& c : corners)
-        polygon.Add(gp_Pnt(c[0], c[1], 1.0));
+    for (const auto& c : corners) polygon.Add(gp_Pnt(c[0], c[1], 1.0));
     polygon.Close();
     const TopoDS_Face base = BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
     const TopoDS_Shape prism = BRepPrimAPI_MakePrism(base, gp_Vec(0, 1.5, 6)).Shape();
@@ -61,15 +58,13 @@ TopoDS_Shape Part()
     return BRepAlgoAPI_Fuse(prism, boss).Shape();
 }
 
-std::vector<gp_Pnt> Chain()
-{
+std::vector<gp_Pnt> Chain() {
     return {gp_Pnt(20, 0, 0), gp_Pnt(26, 1, 0), gp_Pnt(27, 5, 2), gp_Pnt(22, 9, 3), gp_Pnt(21, 9, 7)};
 }
 
 // Writes copy k of the B-rep ("brep<k>.brep") and of the curve chain
 // ("curves<k>.brep"), turned by kAngles[k].
-void WriteCopies(const TempFolder& folder)
-{
+void WriteCopies(const TempFolder& folder) {
     const TopoDS_Shape part = Part();
     for (std::size_t k = 0; k < kAngles.size(); ++k) {
         const gp_Trsf turn = Rotation(kAngles[k]);
@@ -77,19 +72,16 @@ void WriteCopies(const TempFolder& folder)
         const std::string brepPath = (folder.Path() / ("brep" + std::to_string(k) + ".brep")).string();
         ASSERT_TRUE(BRepTools::Write(turned, brepPath.c_str()));
         std::vector<gp_Pnt> chain;
-        for (const gp_Pnt& p : Chain())
-            chain.push_back(p.Transformed(turn));
+        for (const gp_Pnt& p : Chain()) chain.push_back(p.Transformed(turn));
         std::vector<TopoDS_Edge> edges;
-        for (std::size_t i = 0; i + 1 < chain.size(); ++i)
-            edges.push_back(LineEdge(chain[i], chain[i + 1]));
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i) edges.push_back(LineEdge(chain[i], chain[i + 1]));
         WriteEdges(folder.Path() / ("curves" + std::to_string(k) + ".brep"), edges);
     }
 }
 
 // A script that loads the copies of `kind` ("brep" or "curves") and prints their
 // classes about `axis`.
-std::string ClassifyScript(const std::string& kind, const std::string& axis = kScriptAxis)
-{
+std::string ClassifyScript(const std::string& kind, const std::string& axis = kScriptAxis) {
     std::ostringstream script;
     std::string list;
     for (std::size_t k = 0; k < kAngles.size(); ++k) {
@@ -100,18 +92,14 @@ std::string ClassifyScript(const std::string& kind, const std::string& axis = kS
     return script.str();
 }
 
-double Wrapped(double angle)
-{
-    while (angle > kPi)
-        angle -= 2.0 * kPi;
-    while (angle < -kPi)
-        angle += 2.0 * kPi;
+double Wrapped(double angle) {
+    while (angle > kPi) angle -= 2.0 * kPi;
+    while (angle < -kPi) angle += 2.0 * kPi;
     return angle;
 }
 
 // [[colors], [rotations]] of n entities.
-void Parse(const std::string& out, std::size_t n, std::vector<double>& colors, std::vector<double>& rotations)
-{
+void Parse(const std::string& out, std::size_t n, std::vector<double>& colors, std::vector<double>& rotations) {
     ASSERT_EQ(out.rfind("[[", 0), 0u) << out;
     const std::vector<double> numbers = NumbersIn(out);
     ASSERT_EQ(numbers.size(), 2 * n) << out;
@@ -121,8 +109,7 @@ void Parse(const std::string& out, std::size_t n, std::vector<double>& colors, s
 
 // The copies form one class, and each rotation turns its copy onto the head within
 // kAngleTolerance of the exact angle; a second run prints the very same text.
-TEST(RevolveDuplicateScripts, CopiesTurnedAboutATiltedAxisFormOneClass)
-{
+TEST(RevolveDuplicateScripts, CopiesTurnedAboutATiltedAxisFormOneClass) {
     TempFolder folder;
     WriteCopies(folder);
     for (const std::string kind : {"brep", "curves"}) {
@@ -154,8 +141,7 @@ TEST(RevolveDuplicateScripts, CopiesTurnedAboutATiltedAxisFormOneClass)
 
 // The same direction through another point is another axis: no copy is a turn of
 // another about it. The reverse direction is the same axis with the opposite sense.
-TEST(RevolveDuplicateScripts, TheAxisIsWhereTheScriptPutsIt)
-{
+TEST(RevolveDuplicateScripts, TheAxisIsWhereTheScriptPutsIt) {
     TempFolder folder;
     WriteCopies(folder);
     const std::size_t n = kAngles.size();
@@ -188,8 +174,7 @@ TEST(RevolveDuplicateScripts, TheAxisIsWhereTheScriptPutsIt)
 }
 
 // Script errors of the function reach the script with their messages.
-TEST(RevolveDuplicateScripts, ScriptErrors)
-{
+TEST(RevolveDuplicateScripts, ScriptErrors) {
     TempFolder folder;
     WriteCopies(folder);
     struct Row {

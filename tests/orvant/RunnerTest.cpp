@@ -1,10 +1,10 @@
 // The script runner's syntax, built-ins, output format, errors and exit statuses,
 // run as a user runs it: `orvant run SCRIPT` in a separate process.
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -24,8 +24,7 @@ struct ScriptCase {
     std::string err;  // the whole of standard error
 };
 
-void ExpectRuns(const std::vector<ScriptCase>& cases)
-{
+void ExpectRuns(const std::vector<ScriptCase>& cases) {
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
@@ -36,8 +35,7 @@ void ExpectRuns(const std::vector<ScriptCase>& cases)
     }
 }
 
-TEST(Runner, PrintsEveryKindOfValue)
-{
+TEST(Runner, PrintsEveryKindOfValue) {
     ExpectRuns({
         {"numbers as %.17g", "print(1)\nprint(-2.5e-3)\nprint(0.1)\nprint(+.5)\nprint(1E3)\n", 0,
          "1\n-0.0025000000000000001\n0.10000000000000001\n0.5\n1000\n", ""},
@@ -50,21 +48,18 @@ TEST(Runner, PrintsEveryKindOfValue)
     });
 }
 
-TEST(Runner, StatementsVariablesAndComments)
-{
+TEST(Runner, StatementsVariablesAndComments) {
     ExpectRuns({
-        {"assignment and reassignment", "x = 1\ny = [x, x]\nx = \"two\"\nprint(x)\nprint(y)\n", 0,
-         "\"two\"\n[1, 1]\n", ""},
-        {"comments, blank lines, tabs and CRLF", "# a comment\n\n\tprint(1) # after\r\n   \n#print(2)\n", 0,
-         "1\n", ""},
+        {"assignment and reassignment", "x = 1\ny = [x, x]\nx = \"two\"\nprint(x)\nprint(y)\n", 0, "\"two\"\n[1, 1]\n",
+         ""},
+        {"comments, blank lines, tabs and CRLF", "# a comment\n\n\tprint(1) # after\r\n   \n#print(2)\n", 0, "1\n", ""},
         {"a bare expression is evaluated and dropped", "[1, 2]\n\"text\"\nprint(3)\n", 0, "3\n", ""},
         {"points take any number expression", "z = 7\nprint({z, z, -1})\n", 0, "{7, 7, -1}\n", ""},
         {"an empty script", "", 0, "", ""},
     });
 }
 
-TEST(Runner, IndexesArrays)
-{
+TEST(Runner, IndexesArrays) {
     const std::string r = "r = [[1, 2], \"x\", {0, 0, 1}]\n";
     ExpectRuns({
         {"elements and nested elements", r + "print(r[0])\nprint(r[0][1])\nprint(r[1])\nprint(r[2])\n", 0,
@@ -82,7 +77,8 @@ TEST(Runner, IndexesArrays)
          "error: an index must be a whole number, not 0.5 (line 2)\n"},
         {"an index that is a string", r + "print(r[\"0\"])\n", 1, "",
          "error: an index must be a whole number, not \"0\" (line 2)\n"},
-        {"indexing a number", r + "print(r[0][1][0])\n", 1, "", "error: only an array can be indexed, not 2 (line 2)\n"},
+        {"indexing a number", r + "print(r[0][1][0])\n", 1, "",
+         "error: only an array can be indexed, not 2 (line 2)\n"},
         {"indexing a point", r + "print(r[2][0])\n", 1, "",
          "error: only an array can be indexed, not {0, 0, 1} (line 2)\n"},
         {"indexing VOID", "print(VOID[0])\n", 1, "", "error: only an array can be indexed, not VOID (line 1)\n"},
@@ -92,8 +88,7 @@ TEST(Runner, IndexesArrays)
     });
 }
 
-TEST(Runner, SyntaxErrorsStopBeforeAnythingRuns)
-{
+TEST(Runner, SyntaxErrorsStopBeforeAnythingRuns) {
     ExpectRuns({
         {"open call", "print(1)\nprint(1\n", 2, "",
          "syntax error: expected \",\" or \")\", found end of line (line 2)\n"},
@@ -119,8 +114,7 @@ TEST(Runner, SyntaxErrorsStopBeforeAnythingRuns)
     });
 }
 
-TEST(Runner, ScriptErrorsStopTheRunWithExitStatusOne)
-{
+TEST(Runner, ScriptErrorsStopTheRunWithExitStatusOne) {
     ExpectRuns({
         {"unknown variable after output", "print(1)\nprint(z)\nprint(2)\n", 1, "1\n",
          "error: unknown variable \"z\" (line 2)\n"},
@@ -143,8 +137,7 @@ TEST(Runner, ScriptErrorsStopTheRunWithExitStatusOne)
     });
 }
 
-TEST(Runner, LoadsModelsAndListsElementIds)
-{
+TEST(Runner, LoadsModelsAndListsElementIds) {
     TempFolder folder;
     WriteBox(folder.Path() / "box.brep");
     WriteEdges(folder.Path() / "square.brep",
@@ -154,16 +147,18 @@ TEST(Runner, LoadsModelsAndListsElementIds)
     const RunResult result = RunScript(folder,
                                        "b = load(\"box.brep\")\n"
                                        "print(b)\nprint(type(b))\nprint(faces(b))\nprint(edges(b))\n"
-                                       "c = load(\"" + (folder.Path() / "square.brep").string() + "\")\n"
-                                       "print(c)\nprint(type(c))\nprint(faces(b))\n");
+                                       "c = load(\"" +
+                                           (folder.Path() / "square.brep").string() +
+                                           "\")\n"
+                                           "print(c)\nprint(type(c))\nprint(faces(b))\n");
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out,
-              "#1\n1\n[2, 3, 4, 5, 6, 7]\n[8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19]\n#20\n2\n[2, 3, 4, 5, 6, 7]\n");
+    EXPECT_EQ(
+        result.out,
+        "#1\n1\n[2, 3, 4, 5, 6, 7]\n[8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19]\n#20\n2\n[2, 3, 4, 5, 6, 7]\n");
     EXPECT_EQ(result.err, "");
 }
 
-TEST(Runner, SavesBrepsAndCurveArraysAndReadsThemBack)
-{
+TEST(Runner, SavesBrepsAndCurveArraysAndReadsThemBack) {
     TempFolder folder;
     WriteBox(folder.Path() / "box.brep");
     WriteEdges(folder.Path() / "square.brep",
@@ -187,8 +182,7 @@ TEST(Runner, SavesBrepsAndCurveArraysAndReadsThemBack)
     EXPECT_NEAR(frame[8], 0.0, 1e-9);
 }
 
-TEST(Runner, SavesAPictureOfACurveArray)
-{
+TEST(Runner, SavesAPictureOfACurveArray) {
     TempFolder folder;
     WriteBox(folder.Path() / "box.brep");
     WriteEdges(folder.Path() / "square.brep",
@@ -211,8 +205,7 @@ TEST(Runner, SavesAPictureOfACurveArray)
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "box.svg"));
 }
 
-TEST(Runner, FileErrorsEndWithExitStatusTwo)
-{
+TEST(Runner, FileErrorsEndWithExitStatusTwo) {
     TempFolder folder;
     WriteBox(folder.Path() / "box.brep");
     folder.Write("notes.txt", "not a model\n");
@@ -239,8 +232,7 @@ TEST(Runner, FileErrorsEndWithExitStatusTwo)
     }
 }
 
-TEST(Runner, DamagedModelFilesEndWithExitStatusTwo)
-{
+TEST(Runner, DamagedModelFilesEndWithExitStatusTwo) {
     // The turned part saved by the runner itself, in both formats it writes: each
     // reads back with all its faces, and damaged copies of each are refused.
     TempFolder folder;
@@ -285,11 +277,11 @@ TEST(Runner, DamagedModelFilesEndWithExitStatusTwo)
     }
 }
 
-TEST(Runner, CommandLine)
-{
+TEST(Runner, CommandLine) {
     TempFolder folder;
     const std::string script = folder.Write("s.orv", "print(category(-1))\n").string();
-    const std::string usage = "usage: orvant run SCRIPT [--plugin PATH] [--modeling-tolerance T] [--display-deflection D]\n";
+    const std::string usage =
+        "usage: orvant run SCRIPT [--plugin PATH] [--modeling-tolerance T] [--display-deflection D]\n";
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -303,28 +295,54 @@ TEST(Runner, CommandLine)
         {"two scripts", {"run", script, script}, 2, "", "orvant: more than one script given\n" + usage},
         {"unknown option", {"run", script, "--fast"}, 2, "", "orvant: unknown option \"--fast\"\n" + usage},
         {"option without value", {"run", script, "--plugin"}, 2, "", "orvant: --plugin needs a value\n" + usage},
-        {"tolerance not a number", {"run", script, "--modeling-tolerance", "abc"}, 2, "",
+        {"tolerance not a number",
+         {"run", script, "--modeling-tolerance", "abc"},
+         2,
+         "",
          "orvant: --modeling-tolerance needs a positive number, not \"abc\"\n" + usage},
-        {"tolerance zero", {"run", script, "--modeling-tolerance", "0"}, 2, "",
+        {"tolerance zero",
+         {"run", script, "--modeling-tolerance", "0"},
+         2,
+         "",
          "orvant: --modeling-tolerance needs a positive number, not \"0\"\n" + usage},
-        {"tolerance negative", {"run", "--modeling-tolerance", "-1e-3", script}, 2, "",
+        {"tolerance negative",
+         {"run", "--modeling-tolerance", "-1e-3", script},
+         2,
+         "",
          "orvant: --modeling-tolerance needs a positive number, not \"-1e-3\"\n" + usage},
-        {"deflection negative", {"run", script, "--display-deflection", "-0.1"}, 2, "",
+        {"deflection negative",
+         {"run", script, "--display-deflection", "-0.1"},
+         2,
+         "",
          "orvant: --display-deflection needs a number of 0 or more, not \"-0.1\"\n" + usage},
-        {"deflection given twice", {"run", script, "--display-deflection", "0", "--display-deflection", "0.1"}, 2,
-         "", "orvant: --display-deflection given twice\n" + usage},
-        {"deflection below the host's smallest", {"run", script, "--display-deflection", "1e-300"}, 2, "",
+        {"deflection given twice",
+         {"run", script, "--display-deflection", "0", "--display-deflection", "0.1"},
+         2,
+         "",
+         "orvant: --display-deflection given twice\n" + usage},
+        {"deflection below the host's smallest",
+         {"run", script, "--display-deflection", "1e-300"},
+         2,
+         "",
          "orvant: --display-deflection: "},
         {"deflection automatic", {"run", script, "--display-deflection", "0"}, 0, "\"Sarnet_Functions\"\n", ""},
         {"missing script", {"run", (folder.Path() / "none.orv").string()}, 2, "", "orvant: cannot read the script"},
         {"script is a folder", {"run", folder.Path().string()}, 2, "", "orvant: cannot read the script"},
-        {"missing plug-in", {"run", script, "--plugin", (folder.Path() / "none.so").string()}, 2, "",
+        {"missing plug-in",
+         {"run", script, "--plugin", (folder.Path() / "none.so").string()},
+         2,
+         "",
          "orvant: cannot load the plug-in"},
-        {"library that is no plug-in", {"run", script, "--plugin", "libm.so.6"}, 2, "",
+        {"library that is no plug-in",
+         {"run", script, "--plugin", "libm.so.6"},
+         2,
+         "",
          "orvant: \"libm.so.6\" is no service plug-in"},
         {"plug-in given explicitly, options first",
-         {"run", "--plugin", SARNET_PLUGIN_PATH, "--modeling-tolerance", "0.01", script}, 0,
-         "\"Sarnet_Functions\"\n", ""},
+         {"run", "--plugin", SARNET_PLUGIN_PATH, "--modeling-tolerance", "0.01", script},
+         0,
+         "\"Sarnet_Functions\"\n",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

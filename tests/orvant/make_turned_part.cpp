@@ -30,13 +30,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-gp_Pnt P(double x, double y)
-{
-    return gp_Pnt(x, y, 0.0);
-}
+gp_Pnt P(double x, double y) { return gp_Pnt(x, y, 0.0); }
 
-TopoDS_Shape TurnedPart()
-{
+TopoDS_Shape TurnedPart() {
     // Counter-clockwise round the profile, starting at the bore's mouth.
     const std::vector<gp_Pnt> before = {P(0, 6),  P(0, 13), P(1.5, 14.5), P(20, 14.5), P(20, 10), P(30, 10),
                                         P(30, 8), P(34, 8), P(34, 10),    P(45, 10),   P(55, 18), P(70, 18)};
@@ -47,16 +43,14 @@ TopoDS_Shape TurnedPart()
     // The rounded end: a quarter circle about (70, 13) from (70, 18) to (75, 13).
     const double c = 5.0 * std::cos(kPi / 4);
     wire.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(P(70, 18), P(70 + c, 13 + c), P(75, 13)).Value()).Edge());
-    for (std::size_t i = 0; i + 1 < after.size(); ++i)
-        wire.Add(BRepBuilderAPI_MakeEdge(after[i], after[i + 1]).Edge());
+    for (std::size_t i = 0; i + 1 < after.size(); ++i) wire.Add(BRepBuilderAPI_MakeEdge(after[i], after[i + 1]).Edge());
     const TopoDS_Face face = BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True).Face();
     return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), 2.0 * kPi).Shape();
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_turned_part OUTPUT.brep\n");
         return 2;

@@ -71,14 +71,12 @@ struct Plane {
     IwVector3d xVec;
     IwVector3d yVec;
 
-    IwAxis2Placement Frame() const
-    {
+    IwAxis2Placement Frame() const {
         IwAxis2Placement frame;
         EXPECT_EQ(frame.SetCanonical(offset, xVec, yVec), IW_SUCCESS);
         return frame;
     }
-    AllMemb Lcs() const
-    {
+    AllMemb Lcs() const {
         return testvalues::Arr({Pt(offset.x(), offset.y(), offset.z()), Pt(xVec.x(), xVec.y(), xVec.z()),
                                 Pt(yVec.x(), yVec.y(), yVec.z())});
     }
@@ -98,8 +96,7 @@ const Plane kWorld{{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}};
 
 using Chain = std::vector<IwCurve*>;
 
-IwCurve* Segment(const IwVector3d& a, const IwVector3d& b)
-{
+IwCurve* Segment(const IwVector3d& a, const IwVector3d& b) {
     IwLine* line = nullptr;
     EXPECT_EQ(IwLine::CreateLineSegment(Kit(), 3, a, b, line), IW_SUCCESS);
     return line;
@@ -109,8 +106,7 @@ IwCurve* Segment(double x0, double y0, double x1, double y1) { return Segment({x
 // The arc about (cx, cy) of `radius` from the angle `from` to `to` (degrees, measured
 // counter-clockwise from the X axis): counter-clockwise when to > from, clockwise
 // otherwise.
-IwCurve* Arc(double cx, double cy, double radius, double from, double to)
-{
+IwCurve* Arc(double cx, double cy, double radius, double from, double to) {
     const bool ccw = to > from;
     const IwAxis2Placement placement({cx, cy, 0.0}, {1.0, 0.0, 0.0}, {0.0, ccw ? 1.0 : -1.0, 0.0});
     const IwExtent1d angles = ccw ? IwExtent1d(from, to) : IwExtent1d(-from, -to);
@@ -120,8 +116,7 @@ IwCurve* Arc(double cx, double cy, double radius, double from, double to)
 }
 
 // A cubic B-spline through the points (Open CASCADE's interpolation, as a kit curve).
-IwCurve* Spline(const std::vector<IwVector3d>& points)
-{
+IwCurve* Spline(const std::vector<IwVector3d>& points) {
     TColgp_Array1OfPnt poles(1, static_cast<int>(points.size()));
     for (std::size_t i = 0; i < points.size(); ++i)
         poles(static_cast<int>(i) + 1) = gp_Pnt(points[i].x(), points[i].y(), points[i].z());
@@ -132,8 +127,7 @@ IwCurve* Spline(const std::vector<IwVector3d>& points)
 }
 
 // The closed polygon through the points, one segment per side.
-Chain Polygon(const std::vector<IwVector3d>& corners)
-{
+Chain Polygon(const std::vector<IwVector3d>& corners) {
     Chain chain;
     for (std::size_t i = 0; i < corners.size(); ++i)
         chain.push_back(Segment(corners[i], corners[(i + 1) % corners.size()]));
@@ -142,15 +136,13 @@ Chain Polygon(const std::vector<IwVector3d>& corners)
 
 // `chords` chords of the circle about (cx, cy) of `radius`, from the angle `from`
 // over `sweep` degrees; a full turn closes.
-Chain CirclePolyline(double cx, double cy, double radius, int chords, double from = 0.0, double sweep = 360.0)
-{
+Chain CirclePolyline(double cx, double cy, double radius, int chords, double from = 0.0, double sweep = 360.0) {
     std::vector<IwVector3d> points;
     for (int i = 0; i <= chords; ++i) {
         const double a = (from + sweep * i / chords) * kPi / 180.0;
         points.emplace_back(cx + radius * std::cos(a), cy + radius * std::sin(a), 0.0);
     }
-    if (sweep == 360.0)
-        points.back() = points.front();
+    if (sweep == 360.0) points.back() = points.front();
     Chain chain;
     for (int i = 0; i < chords; ++i)
         chain.push_back(Segment(points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>(i) + 1]));
@@ -160,29 +152,24 @@ Chain CirclePolyline(double cx, double cy, double radius, int chords, double fro
 // The rectangle [x0, x0 + w] x [y0, y0 + h] with corner fillets of radius r, listed
 // from the lower left fillet (the chain starts on a fillet); `gap` shortens the last
 // side, so that the chain's ends lie that far apart.
-Chain FilletedRectangle(double x0, double y0, double w, double h, double r, double gap = 0.0)
-{
+Chain FilletedRectangle(double x0, double y0, double w, double h, double r, double gap = 0.0) {
     const double x1 = x0 + w;
     const double y1 = y0 + h;
-    return {Arc(x0 + r, y0 + r, r, 180, 270), Segment(x0 + r, y0, x1 - r, y0),
-            Arc(x1 - r, y0 + r, r, 270, 360), Segment(x1, y0 + r, x1, y1 - r),
-            Arc(x1 - r, y1 - r, r, 0, 90),    Segment(x1 - r, y1, x0 + r, y1),
+    return {Arc(x0 + r, y0 + r, r, 180, 270), Segment(x0 + r, y0, x1 - r, y0),      Arc(x1 - r, y0 + r, r, 270, 360),
+            Segment(x1, y0 + r, x1, y1 - r),  Arc(x1 - r, y1 - r, r, 0, 90),        Segment(x1 - r, y1, x0 + r, y1),
             Arc(x0 + r, y1 - r, r, 90, 180),  Segment(x0, y1 - r, x0, y0 + r + gap)};
 }
 
 // A turned part's half profile above the axis (closed): a bottom on the axis, a
 // small fillet and a small chamfer (both to be removed at fitTolerance 0.05) and a
 // concave arc of radius 3 (to be kept).
-Chain TurnedProfile()
-{
-    return {Segment(0, 0, 30, 0),         Segment(30, 0, 30, 5.98),    Arc(29.98, 5.98, 0.02, 0, 90),
-            Segment(29.98, 6, 23, 6),     Arc(23, 9, 3, 270, 180),     Segment(20, 9, 0.02, 9),
-            Segment(0.02, 9, 0, 8.98),    Segment(0, 8.98, 0, 0)};
+Chain TurnedProfile() {
+    return {Segment(0, 0, 30, 0),    Segment(30, 0, 30, 5.98), Arc(29.98, 5.98, 0.02, 0, 90), Segment(29.98, 6, 23, 6),
+            Arc(23, 9, 3, 270, 180), Segment(20, 9, 0.02, 9),  Segment(0.02, 9, 0, 8.98),     Segment(0, 8.98, 0, 0)};
 }
 
 // A smooth open wave above the axis as one B-spline.
-Chain Wave()
-{
+Chain Wave() {
     std::vector<IwVector3d> points;
     for (int i = 0; i <= 40; ++i) {
         const double x = 0.25 * i;
@@ -192,33 +179,28 @@ Chain Wave()
 }
 
 // Three sides of a square above the axis whose middle corner lies `z` off the plane.
-Chain LiftedU(double z)
-{
+Chain LiftedU(double z) {
     return {Segment({0, 1, 0}, {5, 1, 0}), Segment({5, 1, 0}, {5, 6, z}), Segment({5, 6, z}, {0, 6, 0})};
 }
 
 // The half circle from (0, 0, 0) over (1, 0, 1) to (2, 0, 0): standing upright on
 // the X axis, both ends in the plane z = 0, the top a whole radius above it.
-Chain UprightHalfCircle()
-{
+Chain UprightHalfCircle() {
     const IwAxis2Placement placement({1.0, 0.0, 0.0}, {-1.0, 0.0, 0.0}, {0.0, 0.0, 1.0});
     return {new (Kit()) IwCircle(placement, IwExtent1d(0.0, 180.0), 1.0)};
 }
 
 // A cubic B-spline whose four control points are the one point (x, y): no length.
-IwCurve* PointSpline(double x, double y)
-{
+IwCurve* PointSpline(double x, double y) {
     std::vector<IwControlPoint> poles(4, IwControlPoint{x, y, 0.0, IwControlPoint::kNoWeight});
     const double knots[] = {0, 0, 0, 0, 1, 1, 1, 1};
     return new (Kit()) IwBSplineCurve(3, 3, 7, 3, poles.data(), knots, nullptr);
 }
 
 // Moves every curve of the chain from `plane`'s local coordinates into the world.
-Chain ToWorld(Chain chain, const Plane& plane)
-{
+Chain ToWorld(Chain chain, const Plane& plane) {
     const IwAxis2Placement frame = plane.Frame();
-    for (IwCurve* curve : chain)
-        EXPECT_EQ(curve->Transform(frame, nullptr), IW_SUCCESS);
+    for (IwCurve* curve : chain) EXPECT_EQ(curve->Transform(frame, nullptr), IW_SUCCESS);
     return chain;
 }
 
@@ -226,16 +208,13 @@ Chain ToWorld(Chain chain, const Plane& plane)
 // Entities, calls and results
 // ---------------------------------------------------------------------------------
 
-UnknownPTR<OVId> CurvesEntity(const Chain& curves)
-{
+UnknownPTR<OVId> CurvesEntity(const Chain& curves) {
     auto* array = new (Kit()) IwTA<IwCurve*>(Kit());
-    for (IwCurve* curve : curves)
-        array->Add(curve);
+    for (IwCurve* curve : curves) array->Add(curve);
     return CADEntity::CreateCADEntity(array, AbstractCADEntity::TypeCurves, nullptr);
 }
 
-const IwTA<IwCurve*>* CurvesOf(const UnknownPTR<OVId>& id)
-{
+const IwTA<IwCurve*>* CurvesOf(const UnknownPTR<OVId>& id) {
     const CADEntity* entity = CADEntity::GetFromId(id, false, true);
     return entity != nullptr ? dynamic_cast<const IwTA<IwCurve*>*>(entity->GetKernelEntity()) : nullptr;
 }
@@ -249,8 +228,7 @@ struct Options {
     double maxRadius = 0.0;
 };
 
-std::vector<AllMemb> Args(const AllMemb& curves, double fitTolerance, const AllMemb& lcs, const Options& options)
-{
+std::vector<AllMemb> Args(const AllMemb& curves, double fitTolerance, const AllMemb& lcs, const Options& options) {
     std::vector<AllMemb> args = {curves, Num(fitTolerance), lcs};
     if (options.keepId >= 0) {
         args.push_back(Num(options.keepId));
@@ -260,18 +238,15 @@ std::vector<AllMemb> Args(const AllMemb& curves, double fitTolerance, const AllM
     return args;
 }
 
-std::string Outcome(std::int32_t function, std::vector<AllMemb> args)
-{
+std::string Outcome(std::int32_t function, std::vector<AllMemb> args) {
     return testvalues::Outcome(&DispatchServiceFunction, function, std::move(args));
 }
 
 // Dense samples of a kit curve, one about every `step` of its length.
-Polyline Sample(const IwCurve& curve, double step)
-{
+Polyline Sample(const IwCurve& curve, double step) {
     const IwExtent1d interval = curve.GetNaturalInterval();
     double length = 0.0;
-    if (curve.ApproximateLength(interval, 16, length) != IW_SUCCESS)
-        ADD_FAILURE() << "no length";
+    if (curve.ApproximateLength(interval, 16, length) != IW_SUCCESS) ADD_FAILURE() << "no length";
     const int count = std::clamp(static_cast<int>(std::ceil(length / step)), kMinSamples, 200000);
     Polyline line;
     for (int k = 0; k <= count; ++k) {
@@ -282,11 +257,9 @@ Polyline Sample(const IwCurve& curve, double step)
     return line;
 }
 
-std::vector<Polyline> SampleAll(const IwTA<IwCurve*>& curves, double step)
-{
+std::vector<Polyline> SampleAll(const IwTA<IwCurve*>& curves, double step) {
     std::vector<Polyline> lines;
-    for (ULONG i = 0; i < curves.GetSize(); ++i)
-        lines.push_back(Sample(*curves[i], step));
+    for (ULONG i = 0; i < curves.GetSize(); ++i) lines.push_back(Sample(*curves[i], step));
     return lines;
 }
 
@@ -301,19 +274,21 @@ struct Piece {
 };
 
 struct Conversion {
-    std::string outcome;     // what the call came to
+    std::string outcome;      // what the call came to
     UnknownPTR<OVId> result;  // the result's id (when it returned one)
     std::vector<Piece> pieces;
     double deviation = 0.0;  // two-sided, world coordinates
 
-    int Lines() const { return Count([](const Piece& p) { return p.line; }); }
-    int Arcs() const { return Count([](const Piece& p) { return p.arc; }); }
-    int Count(bool (*kind)(const Piece&)) const
-    {
+    int Lines() const {
+        return Count([](const Piece& p) { return p.line; });
+    }
+    int Arcs() const {
+        return Count([](const Piece& p) { return p.arc; });
+    }
+    int Count(bool (*kind)(const Piece&)) const {
         return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), kind));
     }
-    std::string Summary() const
-    {
+    std::string Summary() const {
         std::string text = outcome + ": " + std::to_string(Lines()) + " lines, " + std::to_string(Arcs()) +
                            " arcs, deviation " + testvalues::Number(deviation);
         for (const Piece& p : pieces)
@@ -327,8 +302,7 @@ struct Conversion {
 // fitTolerance of the input both ways, and no kit object left behind but the
 // handed-over curves (keepId: in place of the input's).
 Conversion Convert(Chain local, const Plane& plane, double fitTolerance, std::int32_t function,
-                   const Options& options = {})
-{
+                   const Options& options = {}) {
     Conversion conversion;
     const std::size_t chainSize = local.size();
     const UnknownPTR<OVId> input = CurvesEntity(ToWorld(std::move(local), plane));
@@ -343,8 +317,7 @@ Conversion Convert(Chain local, const Plane& plane, double fitTolerance, std::in
             const AllMemb answer = DispatchServiceFunction(nullptr, function, args);
             conversion.outcome = "returns " + testvalues::Describe(answer);
             AId* id = answer != nullptr ? static_cast<Members*>(answer)->GetAsAId(true) : nullptr;
-            if (id != nullptr)
-                resultNumber = NumberOf(id->GetId());
+            if (id != nullptr) resultNumber = NumberOf(id->GetId());
         } catch (const std::string& text) {
             ADD_FAILURE() << "conversion failed: " << text;
             return conversion;
@@ -355,8 +328,7 @@ Conversion Convert(Chain local, const Plane& plane, double fitTolerance, std::in
         }
     }
     EXPECT_EQ(Unknown::LiveObjects(), valuesBefore);
-    if (resultNumber != 0)
-        conversion.result = UnknownPTR<OVId>(new OVId(resultNumber));
+    if (resultNumber != 0) conversion.result = UnknownPTR<OVId>(new OVId(resultNumber));
     const IwTA<IwCurve*>* output = conversion.result.IsNull() ? nullptr : CurvesOf(conversion.result);
     if (output == nullptr) {
         ADD_FAILURE() << "no curve array: " << conversion.outcome;
@@ -402,15 +374,13 @@ Conversion Convert(Chain local, const Plane& plane, double fitTolerance, std::in
     return conversion;
 }
 
-bool HasEndAt(const Conversion& conversion, const IwVector3d& point)
-{
+bool HasEndAt(const Conversion& conversion, const IwVector3d& point) {
     return std::any_of(conversion.pieces.begin(), conversion.pieces.end(), [&](const Piece& p) {
         return (p.start - point).Length() <= kExact || (p.end - point).Length() <= kExact;
     });
 }
 
-UnknownPTR<OVId> BoxEntity()
-{
+UnknownPTR<OVId> BoxEntity() {
     IwBrep* brep = OcctBrepBridge::BrepFromShape(Kit(), BRepPrimAPI_MakeBox(1.0, 2.0, 3.0).Shape());
     EXPECT_NE(brep, nullptr);
     return CADEntity::CreateCADEntity(brep, AbstractCADEntity::TypeBrep, nullptr);
@@ -422,8 +392,7 @@ UnknownPTR<OVId> BoxEntity()
 
 // Every refusal with its message, before anything changes: no kit object or script
 // value left behind, the input entity as it was.
-TEST(ConvertToLineAndArcs, RefusesBadInputWithItsMessage)
-{
+TEST(ConvertToLineAndArcs, RefusesBadInputWithItsMessage) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const auto lcsOf = [](const AllMemb& a, const AllMemb& b, const AllMemb& c) { return testvalues::Arr({a, b, c}); };
     // Lines in the world plane z = 4 along X, so that their lengths are exact.
@@ -450,22 +419,21 @@ TEST(ConvertToLineAndArcs, RefusesBadInputWithItsMessage)
         {"zero Y axis", kPlain, square, 0.1, lcsOf(Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 0, 0)), badAxes},
         {"a coordinate that is no number", kPlain, square, 0.1, lcsOf(Pt(nan, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0)),
          badAxes},
-        {"bad axes are found before the entity", kPlain, BoxEntity, 0.1,
-         lcsOf(Pt(0, 0, 0), Pt(1, 0, 0), Pt(2, 0, 0)), badAxes},
+        {"bad axes are found before the entity", kPlain, BoxEntity, 0.1, lcsOf(Pt(0, 0, 0), Pt(1, 0, 0), Pt(2, 0, 0)),
+         badAxes},
         {"a B-rep", kPlain, BoxEntity, 0.1, kTilted.Lcs(), "service: Not a curves array [sarnet]"},
         {"a B-rep, revolved", kRevolved, BoxEntity, 0.1, kTilted.Lcs(), "service: Not a curves array [sarnet]"},
         {"no entity", kPlain, [] { return UnknownPTR<OVId>(new OVId(987654321)); }, 0.1, kTilted.Lcs(),
          "service: Not a curves array [sarnet]"},
-        {"one line exactly fitTolerance long", kPlain, curves([&] { return worldLine(0.25); }, kWorld), 0.25,
-         z4.Lcs(), "service: Single short line smaller than fitTolerance is not allowed. [sarnet]"},
-        {"one line exactly fitTolerance long, revolved", kRevolved,
-         curves([&] { return worldLine(0.25); }, kWorld), 0.25, z4.Lcs(),
+        {"one line exactly fitTolerance long", kPlain, curves([&] { return worldLine(0.25); }, kWorld), 0.25, z4.Lcs(),
          "service: Single short line smaller than fitTolerance is not allowed. [sarnet]"},
+        {"one line exactly fitTolerance long, revolved", kRevolved, curves([&] { return worldLine(0.25); }, kWorld),
+         0.25, z4.Lcs(), "service: Single short line smaller than fitTolerance is not allowed. [sarnet]"},
         {"one line shorter than fitTolerance, in a plane it does not lie in", kPlain,
          curves([&] { return worldLine(0.1); }, kWorld), 0.25, kUpright.Lcs(),
          "service: Single short line smaller than fitTolerance is not allowed. [sarnet]"},
-        {"an end 0.011 off the plane at fitTolerance 0.1", kPlain, curves([] { return LiftedU(0.011); }, kTilted),
-         0.1, kTilted.Lcs(), "service: Input curves are not in plane [sarnet]"},
+        {"an end 0.011 off the plane at fitTolerance 0.1", kPlain, curves([] { return LiftedU(0.011); }, kTilted), 0.1,
+         kTilted.Lcs(), "service: Input curves are not in plane [sarnet]"},
         {"the same, revolved", kRevolved, curves([] { return LiftedU(-0.011); }, kTilted), 0.1, kTilted.Lcs(),
          "service: Input curves are not in plane [sarnet]"},
         {"a chain in another plane", kPlain, square, 0.1, kUpright.Lcs(),
@@ -475,20 +443,32 @@ TEST(ConvertToLineAndArcs, RefusesBadInputWithItsMessage)
         {"the same, revolved", kRevolved, curves(UprightHalfCircle, kWorld), 0.01, kWorld.Lcs(),
          "service: Input curves are not in plane [sarnet]"},
         {"revolved: a profile below the axis", kRevolved,
-         curves([] { return Polygon({{0, -5, 0}, {4, -5, 0}, {4, -1, 0}, {0, -1, 0}}); }, kTilted), 0.01,
-         kTilted.Lcs(), "service: Revolved profile reaches below the X axis of the plane [sarnet]"},
+         curves(
+             [] {
+                 return Polygon({{0, -5, 0}, {4, -5, 0}, {4, -1, 0}, {0, -1, 0}});
+             },
+             kTilted),
+         0.01, kTilted.Lcs(), "service: Revolved profile reaches below the X axis of the plane [sarnet]"},
         {"revolved: a circle across the axis", kRevolved, curves([] { return Chain{Arc(1, 0.5, 2, 0, 360)}; }, kTilted),
          0.01, kTilted.Lcs(), "service: Revolved profile reaches below the X axis of the plane [sarnet]"},
         {"revolved: an open chain that dips 1e-6 below the axis", kRevolved,
-         curves([] { return Chain{Segment(0, 0, 2, -1e-6), Segment(2, -1e-6, 4, 3)}; }, kWorld), 0.01, kWorld.Lcs(),
-         "service: Revolved profile reaches below the X axis of the plane [sarnet]"},
+         curves(
+             [] {
+                 return Chain{Segment(0, 0, 2, -1e-6), Segment(2, -1e-6, 4, 3)};
+             },
+             kWorld),
+         0.01, kWorld.Lcs(), "service: Revolved profile reaches below the X axis of the plane [sarnet]"},
         {"a lone B-spline of no length", kPlain, curves([] { return Chain{PointSpline(2, 3)}; }, kTilted), 0.01,
          kTilted.Lcs(), "service: Input curves have no length [sarnet]"},
-        {"the same, revolved", kRevolved, curves([] { return Chain{PointSpline(2, 3)}; }, kTilted), 0.01,
-         kTilted.Lcs(), "service: Input curves have no length [sarnet]"},
-        {"two B-splines of no length", kPlain,
-         curves([] { return Chain{PointSpline(2, 3), PointSpline(2, 3)}; }, kTilted), 0.01, kTilted.Lcs(),
+        {"the same, revolved", kRevolved, curves([] { return Chain{PointSpline(2, 3)}; }, kTilted), 0.01, kTilted.Lcs(),
          "service: Input curves have no length [sarnet]"},
+        {"two B-splines of no length", kPlain,
+         curves(
+             [] {
+                 return Chain{PointSpline(2, 3), PointSpline(2, 3)};
+             },
+             kTilted),
+         0.01, kTilted.Lcs(), "service: Input curves have no length [sarnet]"},
         {"fitTolerance 0", kPlain, square, 0.0, kTilted.Lcs(),
          "service: fitTolerance must be a positive number [sarnet]"},
         {"negative fitTolerance", kRevolved, square, -0.1, kTilted.Lcs(),
@@ -504,12 +484,14 @@ TEST(ConvertToLineAndArcs, RefusesBadInputWithItsMessage)
         "service: fitTolerance is below what double precision resolves at the size of the curves [sarnet]";
     for (const double tolerance : {4.9e-324, 1e-320, 1e-300, 1e-15, 4.9e-12}) {
         rows.push_back({"a fitTolerance far below the resolution", kPlain, square, tolerance, kTilted.Lcs(), tooSmall});
-        rows.push_back(
-            {"the same, revolved", kRevolved, square, tolerance, kTilted.Lcs(), tooSmall});
+        rows.push_back({"the same, revolved", kRevolved, square, tolerance, kTilted.Lcs(), tooSmall});
     }
     rows.push_back({"a fitTolerance below the resolution of a chain far from the origin", kPlain,
-                    curves([] { return Polygon({{1e6, 1, 0}, {1e6 + 4, 1, 0}, {1e6 + 4, 5, 0}, {1e6, 5, 0}}); },
-                           kTilted),
+                    curves(
+                        [] {
+                            return Polygon({{1e6, 1, 0}, {1e6 + 4, 1, 0}, {1e6 + 4, 5, 0}, {1e6, 5, 0}});
+                        },
+                        kTilted),
                     1e-7, kTilted.Lcs(), tooSmall});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what + std::string(" at ") + std::to_string(row.fitTolerance));
@@ -545,8 +527,7 @@ TEST(ConvertToLineAndArcs, RefusesBadInputWithItsMessage)
 
 // Only one straight line not longer than fitTolerance is refused: a line just
 // longer, two short lines and one short arc are converted.
-TEST(ConvertToLineAndArcs, OnlyASingleShortLineIsRefused)
-{
+TEST(ConvertToLineAndArcs, OnlyASingleShortLineIsRefused) {
     const double tol = 0.25;
     struct Row {
         const char* what;
@@ -556,14 +537,18 @@ TEST(ConvertToLineAndArcs, OnlyASingleShortLineIsRefused)
         int arcs;
     };
     const std::vector<Row> rows = {
-        {"one line slightly longer than fitTolerance", [&] { return Chain{Segment(1, 2, 1 + tol * 1.001, 2)}; },
-         kPlain, 1, 0},
+        {"one line slightly longer than fitTolerance", [&] { return Chain{Segment(1, 2, 1 + tol * 1.001, 2)}; }, kPlain,
+         1, 0},
         {"the same, revolved", [&] { return Chain{Segment(1, 2, 1 + tol * 1.001, 2)}; }, kRevolved, 1, 0},
         {"two short lines in a row",
-         [&] { return Chain{Segment(1, 2, 1 + 0.6 * tol, 2), Segment(1 + 0.6 * tol, 2, 1 + 1.2 * tol, 2)}; },
+         [&] {
+             return Chain{Segment(1, 2, 1 + 0.6 * tol, 2), Segment(1 + 0.6 * tol, 2, 1 + 1.2 * tol, 2)};
+         },
          kPlain, 1, 0},
         {"two short lines shorter than fitTolerance together",
-         [&] { return Chain{Segment(1, 2, 1 + 0.3 * tol, 2), Segment(1 + 0.3 * tol, 2, 1 + 0.3 * tol, 2.1)}; },
+         [&] {
+             return Chain{Segment(1, 2, 1 + 0.3 * tol, 2), Segment(1 + 0.3 * tol, 2, 1 + 0.3 * tol, 2.1)};
+         },
          kPlain, 1, 0},
         {"one short arc", [&] { return Chain{Arc(0, 0, 0.1, 0, 120)}; }, kPlain, 1, 0},
     };
@@ -577,8 +562,7 @@ TEST(ConvertToLineAndArcs, OnlyASingleShortLineIsRefused)
 
 // Chains of every kind become lines and arcs within the tolerance, in either
 // variant, with about as few primitives as the shape needs.
-TEST(ConvertToLineAndArcs, ConvertsChainsToLinesAndArcsWithinTolerance)
-{
+TEST(ConvertToLineAndArcs, ConvertsChainsToLinesAndArcsWithinTolerance) {
     struct Row {
         const char* what;
         std::function<Chain()> chain;
@@ -591,18 +575,23 @@ TEST(ConvertToLineAndArcs, ConvertsChainsToLinesAndArcsWithinTolerance)
         {"turned profile: fillet and chamfer sharpened, arc kept", TurnedProfile, 0.05, kPlain, 5, 5, 1, 1},
         {"turned profile, revolved", TurnedProfile, 0.05, kRevolved, 5, 5, 1, 1},
         // A full circle is no arc of the kit's: an arc of nearly a turn and a chord.
-        {"closed 500-chord polyline of a circle", [] { return CirclePolyline(0, 20, 10, 500); }, 0.01, kPlain, 0,
-         1, 1, 3},
+        {"closed 500-chord polyline of a circle", [] { return CirclePolyline(0, 20, 10, 500); }, 0.01, kPlain, 0, 1, 1,
+         3},
         {"the same, revolved", [] { return CirclePolyline(0, 20, 10, 500); }, 0.01, kRevolved, 0, 1, 1, 3},
-        {"open 200-chord polyline of a half circle", [] { return CirclePolyline(0, 0, 10, 200, 0, 180); }, 0.01,
-         kPlain, 0, 0, 1, 2},
+        {"open 200-chord polyline of a half circle", [] { return CirclePolyline(0, 0, 10, 200, 0, 180); }, 0.01, kPlain,
+         0, 0, 1, 2},
         {"closed chain of four quarter circles",
-         [] { return Chain{Arc(0, 9, 5, 0, 90), Arc(0, 9, 5, 90, 180), Arc(0, 9, 5, 180, 270),
-                           Arc(0, 9, 5, 270, 360)}; },
+         [] {
+             return Chain{Arc(0, 9, 5, 0, 90), Arc(0, 9, 5, 90, 180), Arc(0, 9, 5, 180, 270), Arc(0, 9, 5, 270, 360)};
+         },
          0.01, kPlain, 0, 0, 2, 2},
         {"smooth B-spline wave", Wave, 0.01, kPlain, 0, 30, 1, 30},
         {"the wave, revolved", Wave, 0.01, kRevolved, 0, 30, 1, 30},
-        {"square", [] { return Polygon({{0, 1, 0}, {4, 1, 0}, {4, 5, 0}, {0, 5, 0}}); }, 0.1, kPlain, 4, 4, 0, 0},
+        {"square",
+         [] {
+             return Polygon({{0, 1, 0}, {4, 1, 0}, {4, 5, 0}, {0, 5, 0}});
+         },
+         0.1, kPlain, 4, 4, 0, 0},
         {"a corner 0.009 off the plane at fitTolerance 0.1", [] { return LiftedU(0.009); }, 0.1, kPlain, 3, 3, 0, 0},
         {"the same, revolved", [] { return LiftedU(-0.009); }, 0.1, kRevolved, 3, 3, 0, 0},
     };
@@ -621,8 +610,7 @@ TEST(ConvertToLineAndArcs, ConvertsChainsToLinesAndArcsWithinTolerance)
 // The fillet pass sharpens the corner across the seam only when the chain counts
 // as closed: for the revolved variant always, for the plain one only when the last
 // curve ends within the modelling tolerance of where the first begins.
-TEST(ConvertToLineAndArcs, ClosedWhenRevolvedOrWhenTheEndsMeet)
-{
+TEST(ConvertToLineAndArcs, ClosedWhenRevolvedOrWhenTheEndsMeet) {
     const double tol = 0.05;
     const IwVector3d seamCorner(1.0, 1.0, 0.0);  // the sharp corner of the lower left fillet
     const double modelling = Utilities::GetModelingBrepTolerance(kQueryModelingTolerance);
@@ -654,8 +642,7 @@ TEST(ConvertToLineAndArcs, ClosedWhenRevolvedOrWhenTheEndsMeet)
 }
 
 // Arcs keep to the radius bounds; without bounds the input's own arc is found.
-TEST(ConvertToLineAndArcs, ArcsKeepToTheRadiusBounds)
-{
+TEST(ConvertToLineAndArcs, ArcsKeepToTheRadiusBounds) {
     const double tol = 0.01;
     const auto chain = [] {
         return Chain{Segment(-10, 1, 0, 1), Arc(0, 5.9, 4.9, 270, 360), Segment(4.9, 5.9, 4.9, 15)};
@@ -679,17 +666,16 @@ TEST(ConvertToLineAndArcs, ArcsKeepToTheRadiusBounds)
             const Conversion c = Convert(chain(), kTilted, tol, function, {0, row.minRadius, row.maxRadius});
             bool exact = false;
             for (const Piece& p : c.pieces) {
-                if (!p.arc)
-                    continue;
+                if (!p.arc) continue;
                 if (row.minRadius > 0.0) {
                     EXPECT_GE(p.radius, row.minRadius) << c.Summary();
                 }
                 if (row.maxRadius > 0.0) {
                     EXPECT_LE(p.radius, row.maxRadius) << c.Summary();
                 }
-                exact = exact || (std::fabs(p.radius - 4.9) <= kExact &&
-                                  (p.start - IwVector3d(0, 1, 0)).Length() <= kExact &&
-                                  (p.end - IwVector3d(4.9, 5.9, 0)).Length() <= kExact);
+                exact = exact ||
+                        (std::fabs(p.radius - 4.9) <= kExact && (p.start - IwVector3d(0, 1, 0)).Length() <= kExact &&
+                         (p.end - IwVector3d(4.9, 5.9, 0)).Length() <= kExact);
             }
             EXPECT_EQ(exact, row.exactArc) << c.Summary();
             if (row.exactArc) {
@@ -701,8 +687,7 @@ TEST(ConvertToLineAndArcs, ArcsKeepToTheRadiusBounds)
 
 // A chain that comes down to the axis: the plain variant may fit arcs that dip below
 // the local X axis within the tolerance, the revolved variant keeps y >= 0.
-TEST(ConvertToLineAndArcs, RevolvedKeepsTheProfileAboveTheAxis)
-{
+TEST(ConvertToLineAndArcs, RevolvedKeepsTheProfileAboveTheAxis) {
     const double tol = 0.01;
     // Chords of a circle that reaches 0.004 below the axis; the lowest chord ends
     // 3 degrees either side of the bottom, above the axis (every vertex y >= 0).
@@ -720,8 +705,7 @@ TEST(ConvertToLineAndArcs, RevolvedKeepsTheProfileAboveTheAxis)
 
     const auto lowestOf = [](const Conversion& c) {
         double y = 1e300;
-        for (const Piece& p : c.pieces)
-            y = std::min(y, p.minY);
+        for (const Piece& p : c.pieces) y = std::min(y, p.minY);
         return y;
     };
     const Conversion plain = Convert(chain(), kTilted, tol, kPlain);
@@ -733,8 +717,7 @@ TEST(ConvertToLineAndArcs, RevolvedKeepsTheProfileAboveTheAxis)
 
 // KeepId false: a new entity, the input unchanged; true: the input's id holds the
 // new curves and the old ones are gone (Convert checks the kit's count).
-TEST(ConvertToLineAndArcs, KeepIdGivesTheInputsIdToTheNewCurves)
-{
+TEST(ConvertToLineAndArcs, KeepIdGivesTheInputsIdToTheNewCurves) {
     for (const int keepId : {0, 1}) {
         SCOPED_TRACE(keepId ? "keepId" : "new entity");
         const UnknownPTR<OVId> input = CurvesEntity(ToWorld(CirclePolyline(0, 20, 10, 60), kTilted));
@@ -770,21 +753,16 @@ TEST(ConvertToLineAndArcs, KeepIdGivesTheInputsIdToTheNewCurves)
 // ---------------------------------------------------------------------------------
 
 struct OwnedChain {
-    explicit OwnedChain(const Chain& curves)
-    {
-        for (IwCurve* curve : curves)
-            array.Add(curve);
+    explicit OwnedChain(const Chain& curves) {
+        for (IwCurve* curve : curves) array.Add(curve);
     }
-    ~OwnedChain()
-    {
-        for (ULONG i = 0; i < array.GetSize(); ++i)
-            delete array[i];
+    ~OwnedChain() {
+        for (ULONG i = 0; i < array.GetSize(); ++i) delete array[i];
     }
     IwTA<IwCurve*> array;
 };
 
-TEST(ConvertToLineAndArcs, ChainTestsCompareEndsWithinTheTolerance)
-{
+TEST(ConvertToLineAndArcs, ChainTestsCompareEndsWithinTheTolerance) {
     struct Row {
         const char* what;
         std::function<Chain()> chain;
@@ -794,17 +772,38 @@ TEST(ConvertToLineAndArcs, ChainTestsCompareEndsWithinTheTolerance)
     };
     const std::vector<Row> rows = {
         {"empty", [] { return Chain{}; }, 0.0, true, true},
-        {"closed square", [] { return Polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}); }, 0.0, true, true},
+        {"closed square",
+         [] {
+             return Polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+         },
+         0.0, true, true},
         {"one open line", [] { return Chain{Segment(0, 0, 1, 0)}; }, 0.5, false, true},
         {"one full circle", [] { return Chain{Arc(0, 0, 1, 0, 360)}; }, 1e-9, true, true},
-        {"open L", [] { return Chain{Segment(0, 0, 1, 0), Segment(1, 0, 1, 1)}; }, 1e-3, false, true},
-        {"closing gap 0.01, tolerance 0.01", [] { return Chain{Segment(0, 0, 1, 0), Segment(1, 0, 0, 0.01)}; },
+        {"open L",
+         [] {
+             return Chain{Segment(0, 0, 1, 0), Segment(1, 0, 1, 1)};
+         },
+         1e-3, false, true},
+        {"closing gap 0.01, tolerance 0.01",
+         [] {
+             return Chain{Segment(0, 0, 1, 0), Segment(1, 0, 0, 0.01)};
+         },
          0.01, true, true},
-        {"closing gap 0.01, tolerance 0.009", [] { return Chain{Segment(0, 0, 1, 0), Segment(1, 0, 0, 0.01)}; },
+        {"closing gap 0.01, tolerance 0.009",
+         [] {
+             return Chain{Segment(0, 0, 1, 0), Segment(1, 0, 0, 0.01)};
+         },
          0.009, false, true},
-        {"inner gap 0.1", [] { return Chain{Segment(0, 0, 1, 0), Segment(1, 0.1, 0, 0)}; }, 0.05, true, false},
-        {"inner gap in 3D", [] { return Chain{Segment(0, 0, 1, 0), Segment({1, 0, 0.1}, {0, 0, 0})}; }, 0.05, true,
-         false},
+        {"inner gap 0.1",
+         [] {
+             return Chain{Segment(0, 0, 1, 0), Segment(1, 0.1, 0, 0)};
+         },
+         0.05, true, false},
+        {"inner gap in 3D",
+         [] {
+             return Chain{Segment(0, 0, 1, 0), Segment({1, 0, 0.1}, {0, 0, 0})};
+         },
+         0.05, true, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -821,8 +820,7 @@ TEST(ConvertToLineAndArcs, ChainTestsCompareEndsWithinTheTolerance)
     EXPECT_FALSE(IsChainClosed(withNull, 1.0));
 }
 
-TEST(ConvertToLineAndArcs, SingleShortLineIsOneStraightCurveNoLongerThanTheTolerance)
-{
+TEST(ConvertToLineAndArcs, SingleShortLineIsOneStraightCurveNoLongerThanTheTolerance) {
     struct Row {
         const char* what;
         std::function<Chain()> chain;
@@ -833,10 +831,16 @@ TEST(ConvertToLineAndArcs, SingleShortLineIsOneStraightCurveNoLongerThanTheToler
         {"shorter line", [] { return Chain{Segment(0, 0, 0.1, 0.1)}; }, true},
         {"longer line", [] { return Chain{Segment(0, 0, 0.5000001, 0)}; }, false},
         {"straight B-spline",
-         [] { return Chain{Spline({{0, 0, 0}, {0.1, 0.05, 0}, {0.2, 0.1, 0}, {0.3, 0.15, 0}, {0.4, 0.2, 0}})}; },
+         [] {
+             return Chain{Spline({{0, 0, 0}, {0.1, 0.05, 0}, {0.2, 0.1, 0}, {0.3, 0.15, 0}, {0.4, 0.2, 0}})};
+         },
          true},
         {"short arc", [] { return Chain{Arc(0, 0, 0.1, 0, 90)}; }, false},
-        {"two short lines", [] { return Chain{Segment(0, 0, 0.1, 0), Segment(0.1, 0, 0.2, 0)}; }, false},
+        {"two short lines",
+         [] {
+             return Chain{Segment(0, 0, 0.1, 0), Segment(0.1, 0, 0.2, 0)};
+         },
+         false},
         {"nothing", [] { return Chain{}; }, false},
     };
     for (const Row& row : rows) {
@@ -846,8 +850,7 @@ TEST(ConvertToLineAndArcs, SingleShortLineIsOneStraightCurveNoLongerThanTheToler
     }
 }
 
-TEST(ConvertToLineAndArcs, AcceptanceCheckTestsArcRadiiAndTheHalfPlane)
-{
+TEST(ConvertToLineAndArcs, AcceptanceCheckTestsArcRadiiAndTheHalfPlane) {
     struct Row {
         const char* what;
         std::function<Chain()> candidate;
@@ -865,8 +868,8 @@ TEST(ConvertToLineAndArcs, AcceptanceCheckTestsArcRadiiAndTheHalfPlane)
         {"maximum 5 admits radius 4.9", arcAndLine, 0.0, 5.0, false, true},
         {"lines have no radius", [] { return Chain{Segment(0, 1, 100, 1)}; }, 5.0, 4.0, false, true},
         {"revolved: above the axis", arcAndLine, 0.0, 0.0, true, true},
-        {"revolved: an arc reaching 1e-6 below the axis", [] { return Chain{Arc(0, 4.9 - 1e-6, 4.9, 180, 360)}; },
-         0.0, 0.0, true, false},
+        {"revolved: an arc reaching 1e-6 below the axis", [] { return Chain{Arc(0, 4.9 - 1e-6, 4.9, 180, 360)}; }, 0.0,
+         0.0, true, false},
         {"revolved: a line touching the axis", [] { return Chain{Segment(0, 0, 5, 3)}; }, 0.0, 0.0, true, true},
         {"revolved: a line crossing the axis", [] { return Chain{Segment(0, -1e-6, 5, 3)}; }, 0.0, 0.0, true, false},
         {"plain: below the axis is fine", [] { return Chain{Segment(0, -5, 5, -3)}; }, 0.0, 0.0, false, true},

@@ -15,15 +15,13 @@ namespace {
 
 struct Owned {
     IwTA<IwCurve*>* array;
-    ~Owned()
-    {
+    ~Owned() {
         { const Orvant::DeleteCurves guard(array); }
         delete array;
     }
 };
 
-TEST(CopyTransformedCurves, CopiesEveryCurveIntoTheContextAndCarriesItIntoTheFrame)
-{
+TEST(CopyTransformedCurves, CopiesEveryCurveIntoTheContextAndCarriesItIntoTheFrame) {
     IwContext source;
     IwContext target;
     IwTA<IwCurve*> curves;
@@ -47,7 +45,7 @@ TEST(CopyTransformedCurves, CopiesEveryCurveIntoTheContextAndCarriesItIntoTheFra
     ASSERT_NE(world.array, nullptr);
     EXPECT_EQ(world.array->GetContext(), &target);
     ASSERT_EQ(world.array->GetSize(), 4u);
-    EXPECT_EQ((*world.array)[3], nullptr);  // a null entry stays null
+    EXPECT_EQ((*world.array)[3], nullptr);       // a null entry stays null
     EXPECT_EQ(target.GetLiveObjectCount(), 4u);  // the array and three copies
     EXPECT_EQ(source.GetLiveObjectCount(), 3u);  // the originals are untouched
     for (ULONG i = 0; i < 3; ++i) {
@@ -83,8 +81,7 @@ TEST(CopyTransformedCurves, CopiesEveryCurveIntoTheContextAndCarriesItIntoTheFra
     }
 }
 
-TEST(CopyTransformedCurves, AnEmptyArrayGivesAnEmptyNewArray)
-{
+TEST(CopyTransformedCurves, AnEmptyArrayGivesAnEmptyNewArray) {
     IwContext context;
     const IwTA<IwCurve*> none;
     const Owned copies{Orvant::CopyTransformedCurves(context, none, IwAxis2Placement())};

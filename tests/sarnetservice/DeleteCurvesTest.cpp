@@ -10,15 +10,13 @@
 
 namespace {
 
-IwCurve* NewLine(IwContext& context, double y)
-{
+IwCurve* NewLine(IwContext& context, double y) {
     IwLine* line = nullptr;
     IwLine::CreateLineSegment(context, 3, IwVector3d(0, y, 0), IwVector3d(1, y, 0), line);
     return line;
 }
 
-TEST(DeleteCurves, DeletesTheCurvesAndEmptiesTheArrayOnEveryExit)
-{
+TEST(DeleteCurves, DeletesTheCurvesAndEmptiesTheArrayOnEveryExit) {
     for (const bool byError : {false, true}) {
         SCOPED_TRACE(byError ? "error" : "return");
         IwContext context;
@@ -29,10 +27,8 @@ TEST(DeleteCurves, DeletesTheCurvesAndEmptiesTheArrayOnEveryExit)
                 curves.Add(NewLine(context, i));
             curves.Add(nullptr);  // null entries are passed over
             EXPECT_EQ(context.GetLiveObjectCount(), 20u);
-            if (byError)
-                throw std::runtime_error("on the way out");
-        } catch (const std::runtime_error&) {
-        }
+            if (byError) throw std::runtime_error("on the way out");
+        } catch (const std::runtime_error&) {}
         EXPECT_EQ(context.GetLiveObjectCount(), 0u);
         EXPECT_EQ(curves.GetSize(), 0u);
         EXPECT_EQ(curves.GetCapacity(), 0u);  // storage released
@@ -41,8 +37,7 @@ TEST(DeleteCurves, DeletesTheCurvesAndEmptiesTheArrayOnEveryExit)
     }
 }
 
-TEST(DeleteCurves, AGuardOverNoArrayDoesNothing)
-{
+TEST(DeleteCurves, AGuardOverNoArrayDoesNothing) {
     IwContext context;
     IwCurve* kept = NewLine(context, 0);
     {

@@ -34,12 +34,10 @@ struct Classes {
     std::vector<double> rotations;
 };
 
-Classes Classify(const std::vector<AllMemb>& entities, const AllMemb& axis)
-{
+Classes Classify(const std::vector<AllMemb>& entities, const AllMemb& axis) {
     auto* list = new ArrayMem("");
     const AllMemb holder(list);
-    for (const AllMemb& entity : entities)
-        list->InsertMember(entity);
+    for (const AllMemb& entity : entities) list->InsertMember(entity);
     std::vector<AllMemb> args = {holder, axis};
     const AllMemb answer = DispatchServiceFunction(nullptr, kDuplicates, args);
     Classes classes;
@@ -52,8 +50,7 @@ Classes Classify(const std::vector<AllMemb>& entities, const AllMemb& axis)
 
 // Copies turned by `angles` about an axis form one class; each rotation turns its
 // copy onto the head: angle(head) - angle(copy), brought into [-pi, pi].
-void ExpectOneClass(const Classes& classes, const std::vector<double>& angles)
-{
+void ExpectOneClass(const Classes& classes, const std::vector<double>& angles) {
     ASSERT_EQ(classes.colors.size(), angles.size());
     ASSERT_EQ(classes.rotations.size(), angles.size());
     const double head = classes.colors.front();
@@ -73,8 +70,7 @@ const std::vector<double> kAngles = {0.0, 2.1, -1.3, 0.5};
 // B-reps read from files and curve arrays, turned about a tilted axis through
 // (10, -5, 3): one class each, exact angles, the same answer on every call. About the
 // parallel axis through the world origin the copies are no rotations of each other.
-TEST_F(RevolveDuplicateHandler, CopiesTurnedAboutAnOffAxisFormOneClass)
-{
+TEST_F(RevolveDuplicateHandler, CopiesTurnedAboutAnOffAxisFormOneClass) {
     const gp_Ax1 axis(kAxisPoint, kAxisDirection);
     std::vector<AllMemb> breps;
     std::vector<AllMemb> curves;
@@ -82,8 +78,7 @@ TEST_F(RevolveDuplicateHandler, CopiesTurnedAboutAnOffAxisFormOneClass)
     for (double angle : kAngles) {
         breps.push_back(AllMemb(MakeBrepEntity(Turned(LPrism(), axis, angle)).id));
         std::vector<gp_Pnt> turned;
-        for (const gp_Pnt& p : chain)
-            turned.push_back(p.Transformed(Rotation(axis, angle)));
+        for (const gp_Pnt& p : chain) turned.push_back(p.Transformed(Rotation(axis, angle)));
         curves.push_back(AllMemb(MakeCurvesEntity(turned)));
     }
     struct Row {
@@ -108,13 +103,11 @@ TEST_F(RevolveDuplicateHandler, CopiesTurnedAboutAnOffAxisFormOneClass)
 
 // An axis through the world origin, and a B-rep of another shape among the copies:
 // that one stays in a class of its own with rotation 0.
-TEST_F(RevolveDuplicateHandler, OtherShapesStayApart)
-{
+TEST_F(RevolveDuplicateHandler, OtherShapesStayApart) {
     const gp_Ax1 axis(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
     std::vector<AllMemb> entities;
     entities.push_back(AllMemb(MakeBrepEntity(BRepPrimAPI_MakeBox(gp_Pnt(20, 0, 0), 3, 4, 5).Shape()).id));
-    for (double angle : {0.25, -2.5})
-        entities.push_back(AllMemb(MakeBrepEntity(Turned(LPrism(), axis, angle)).id));
+    for (double angle : {0.25, -2.5}) entities.push_back(AllMemb(MakeBrepEntity(Turned(LPrism(), axis, angle)).id));
     const Classes classes = Classify(entities, Axis(gp_Pnt(0, 0, 0), gp_Vec(0, 0, 1)));
     ASSERT_EQ(classes.colors.size(), 3u);
     EXPECT_EQ(classes.colors[0], 0.0);
@@ -128,8 +121,7 @@ TEST_F(RevolveDuplicateHandler, OtherShapesStayApart)
 }
 
 // The result's shape, the kinds of entities and the script errors.
-TEST_F(RevolveDuplicateHandler, AnswersAndErrors)
-{
+TEST_F(RevolveDuplicateHandler, AnswersAndErrors) {
     const AllMemb brep(MakeBrepEntity(LPrism()).id);
     const AllMemb curves(MakeCurvesEntity({gp_Pnt(20, 0, 0), gp_Pnt(21, 0, 0)}));
     const AllMemb turnedCurves(MakeCurvesEntity({gp_Pnt(0, 20, 0), gp_Pnt(0, 21, 0)}));

@@ -37,9 +37,8 @@ constexpr double kPocketVolume = 40.0 * 20.0 * 15.0;
 // A fresh working directory with the folder of the bisection's test description
 // ("c:/temp/doBisection"), so that a call's rebuild types can be read back.
 class DescriptionFolder {
-public:
-    DescriptionFolder()
-    {
+  public:
+    DescriptionFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "feature-methods-XXXXXX").string();
         EXPECT_NE(mkdtemp(pattern.data()), nullptr);
         m_path = pattern;
@@ -47,43 +46,34 @@ public:
         std::filesystem::current_path(m_path);
         std::filesystem::create_directories(m_path / "c:" / "temp" / "doBisection");
     }
-    ~DescriptionFolder()
-    {
+    ~DescriptionFolder() {
         std::filesystem::current_path(m_previous);
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);
     }
-    std::string Value(const std::string& key) const
-    {
+    std::string Value(const std::string& key) const {
         std::ifstream in(m_path / "c:" / "temp" / "doBisection" / "DefeatureConfig.toml");
         for (std::string line; std::getline(in, line);)
-            if (line.rfind(key + " = ", 0) == 0)
-                return line.substr(key.size() + 3);
+            if (line.rfind(key + " = ", 0) == 0) return line.substr(key.size() + 3);
         return "";
     }
 
-private:
+  private:
     std::filesystem::path m_path;
     std::filesystem::path m_previous;
 };
 
 class FeatureMethods : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (auto* reference = BrepReferenceInterface::GetInstance(false))
-            reference->ReleaseSideBreps();
+  protected:
+    void TearDown() override {
+        if (auto* reference = BrepReferenceInterface::GetInstance(false)) reference->ReleaseSideBreps();
         CADEntity::EraseAll();
     }
 };
 
-double ElementId(const IwAObject* element)
-{
-    return BrepElementIdAdministration::GetInstance().GetElementId(element);
-}
+double ElementId(const IwAObject* element) { return BrepElementIdAdministration::GetInstance().GetElementId(element); }
 
-gp_Pnt MidPoint(const IwEdge* edge)
-{
+gp_Pnt MidPoint(const IwEdge* edge) {
     IwVector3d p;
     const IwCurve* curve = edge->GetCurve();
     EXPECT_EQ(curve->EvaluatePoint(curve->GetNaturalInterval().GetMid(), p), IW_SUCCESS);
@@ -92,8 +82,7 @@ gp_Pnt MidPoint(const IwEdge* edge)
 
 // Element ids of the edges whose midpoints lie at height z within the box 30..70 x
 // 20..40 (the rims of the pocket and of the holes below), in the B-rep's order.
-std::vector<double> RimIds(const BrepEntity& part, double z)
-{
+std::vector<double> RimIds(const BrepEntity& part, double z) {
     std::vector<double> ids;
     IwTA<IwEdge*> edges;
     part.brep->GetEdges(edges);
@@ -106,8 +95,7 @@ std::vector<double> RimIds(const BrepEntity& part, double z)
 }
 
 // The id of the face nearest `point` (by the centre of its box).
-double FaceIdNear(const BrepEntity& part, const gp_Pnt& point)
-{
+double FaceIdNear(const BrepEntity& part, const gp_Pnt& point) {
     double best = 1e300;
     double id = 0;
     for (std::size_t k = 0; k < part.faces.size(); ++k) {
@@ -123,13 +111,11 @@ double FaceIdNear(const BrepEntity& part, const gp_Pnt& point)
 }
 
 // The volumes of the bodies behind an answer's two ids (NaN where one is missing).
-std::vector<double> VolumesOf(const AllMemb& answer)
-{
+std::vector<double> VolumesOf(const AllMemb& answer) {
     std::vector<double> volumes;
     Members* value = answer;
     ArrayMem* array = value != nullptr ? value->GetAsArray(true) : nullptr;
-    if (array == nullptr)
-        return volumes;
+    if (array == nullptr) return volumes;
     for (std::int32_t i = 0; i < array->NofElements(); ++i) {
         AId* id = array->GetMember(i)->GetAsAId(true);
         const CADEntity* entity = id != nullptr ? CADEntity::GetFromId(id->GetId(), false, true) : nullptr;
@@ -150,16 +136,13 @@ std::vector<double> VolumesOf(const AllMemb& answer)
     return volumes;
 }
 
-AllMemb Dispatch(std::int32_t functionId, std::vector<AllMemb> args)
-{
+AllMemb Dispatch(std::int32_t functionId, std::vector<AllMemb> args) {
     return DispatchServiceFunction(nullptr, functionId, args);
 }
 
-::testing::AssertionResult IsPocketSplit(const AllMemb& answer)
-{
+::testing::AssertionResult IsPocketSplit(const AllMemb& answer) {
     const std::vector<double> v = VolumesOf(answer);
-    if (v.size() != 2)
-        return ::testing::AssertionFailure() << v.size() << " ids";
+    if (v.size() != 2) return ::testing::AssertionFailure() << v.size() << " ids";
     const double slack = kVolumeRelTolerance * kBlockVolume;
     if (std::abs(v[0] - kBlockVolume) > slack || std::abs(v[1] - kPocketVolume) > slack)
         return ::testing::AssertionFailure() << "volumes " << v[0] << " and " << v[1];
@@ -167,8 +150,7 @@ AllMemb Dispatch(std::int32_t functionId, std::vector<AllMemb> args)
 }
 
 // A curve array or an unknown entity: an empty array, no worker call, no entity.
-TEST_F(FeatureMethods, IdsThatNameNoBrepAnswerAnEmptyArray)
-{
+TEST_F(FeatureMethods, IdsThatNameNoBrepAnswerAnEmptyArray) {
     const BrepEntity pocket = MakeBrepEntity(BlockWithBlindPocket());
     const UnknownPTR<OVId> curves = MakeCurvesEntity({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0)});
     const AllMemb rim = Numbers(RimIds(pocket, kBlockZ));
@@ -191,8 +173,7 @@ TEST_F(FeatureMethods, IdsThatNameNoBrepAnswerAnEmptyArray)
 
 // The face and the loop edges may come as id values or as numbers; elements of other
 // kinds are left out of a loop, and a face of another kind is face 0.
-TEST_F(FeatureMethods, ElementIdsComeFromIdsAndNumbers)
-{
+TEST_F(FeatureMethods, ElementIdsComeFromIdsAndNumbers) {
     const BrepEntity pocket = MakeBrepEntity(BlockWithBlindPocket());
     const std::vector<double> rim = RimIds(pocket, kBlockZ);
     ASSERT_EQ(rim.size(), 4u);
@@ -215,8 +196,8 @@ TEST_F(FeatureMethods, ElementIdsComeFromIdsAndNumbers)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const AllMemb answer = Dispatch(
-            kBisect, {AllMemb(pocket.id), row.face, row.loop, Str("IW_RB_EXTEND_SURFACE"), Str("IW_RB_FROM_OTHER_BREP")});
+        const AllMemb answer = Dispatch(kBisect, {AllMemb(pocket.id), row.face, row.loop, Str("IW_RB_EXTEND_SURFACE"),
+                                                  Str("IW_RB_FROM_OTHER_BREP")});
         if (row.splits)
             EXPECT_TRUE(IsPocketSplit(answer));
         else
@@ -227,8 +208,7 @@ TEST_F(FeatureMethods, ElementIdsComeFromIdsAndNumbers)
 
 // Both texts reach the worker unchanged, the base text first: the test description
 // names the types that each selected.
-TEST_F(FeatureMethods, BothRebuildTextsReachTheWorkerInOrder)
-{
+TEST_F(FeatureMethods, BothRebuildTextsReachTheWorkerInOrder) {
     const BrepEntity pocket = MakeBrepEntity(BlockWithBlindPocket());
     const AllMemb rim = Numbers(RimIds(pocket, kBlockZ));
     const double floor = FaceIdNear(pocket, gp_Pnt(50, 30, 25));
@@ -249,7 +229,8 @@ TEST_F(FeatureMethods, BothRebuildTextsReachTheWorkerInOrder)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.base) + " / " + row.feature);
         const DescriptionFolder folder;
-        const AllMemb answer = Dispatch(kBisect, {AllMemb(pocket.id), Num(floor), rim, Str(row.base), Str(row.feature)});
+        const AllMemb answer =
+            Dispatch(kBisect, {AllMemb(pocket.id), Num(floor), rim, Str(row.base), Str(row.feature)});
         EXPECT_EQ(VolumesOf(answer).size(), 2u);
         EXPECT_EQ(folder.Value("RebuildBases"), row.bases);
         EXPECT_EQ(folder.Value("RebuildFeatures"), row.features);
@@ -257,8 +238,7 @@ TEST_F(FeatureMethods, BothRebuildTextsReachTheWorkerInOrder)
 }
 
 // Loops that give the workers nothing to work with.
-TEST_F(FeatureMethods, EmptyLoopsAnswerAnEmptyArray)
-{
+TEST_F(FeatureMethods, EmptyLoopsAnswerAnEmptyArray) {
     const BrepEntity plate = MakeBrepEntity(BlockWithSquareHole());
     const AllMemb top = Numbers(RimIds(plate, kBlockZ));
     const AllMemb bottom = Numbers(RimIds(plate, 0.0));
@@ -288,8 +268,7 @@ TEST_F(FeatureMethods, EmptyLoopsAnswerAnEmptyArray)
 }
 
 // Handles that hold no value of their kind raise the handles' errors.
-TEST_F(FeatureMethods, HandlesWithoutTheirValuesRaiseTheHandlesErrors)
-{
+TEST_F(FeatureMethods, HandlesWithoutTheirValuesRaiseTheHandlesErrors) {
     const BrepEntity pocket = MakeBrepEntity(BlockWithBlindPocket());
     const MemberPTR<ArrayMem> rim(Numbers(RimIds(pocket, kBlockZ)));
     const MemberPTR<String> text(new String("", "IW_RB_EXTEND_SURFACE"));
@@ -309,10 +288,9 @@ TEST_F(FeatureMethods, HandlesWithoutTheirValuesRaiseTheHandlesErrors)
     // An id value without an id object, in a loop and as the face.
     const MemberPTR<ArrayMem> hollow(Arr({AllMemb(UnknownPTR<OVId>())}));
     EXPECT_EQ(raised([&] { SarnetService::CreateBlindFeatureZOKH(pocket.id, hollow); }), "Uninitialized UnknownPTR");
-    EXPECT_EQ(raised([&] {
-                  SarnetService::BisectAndRebuildZOKH(pocket.id, AllMemb(UnknownPTR<OVId>()), rim, text, text);
-              }),
-              "Uninitialized UnknownPTR");
+    EXPECT_EQ(
+        raised([&] { SarnetService::BisectAndRebuildZOKH(pocket.id, AllMemb(UnknownPTR<OVId>()), rim, text, text); }),
+        "Uninitialized UnknownPTR");
     // A loop handle without an array (a loop argument that is no array) raises the
     // handle's error, in every position of a loop.
     EXPECT_EQ(raised([&] { SarnetService::CreateBlindFeatureZOKH(pocket.id, MemberPTR<ArrayMem>()); }),

@@ -18,15 +18,12 @@ namespace {
 constexpr double kExact = 1e-12;
 
 class PlanarFrameTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        for (ULONG i = 0; i < curves.GetSize(); ++i)
-            delete curves[i];
+  protected:
+    void TearDown() override {
+        for (ULONG i = 0; i < curves.GetSize(); ++i) delete curves[i];
         EXPECT_EQ(context.GetLiveObjectCount(), 0u);
     }
-    IwCurve* AddLine(const IwVector3d& from, const IwVector3d& to, const IwExtent1d* interval = nullptr)
-    {
+    IwCurve* AddLine(const IwVector3d& from, const IwVector3d& to, const IwExtent1d* interval = nullptr) {
         IwLine* line = nullptr;
         IwLine::CreateLineSegment(context, 3, from, to, line, interval);
         curves.Add(line);
@@ -36,24 +33,20 @@ protected:
     IwTA<IwCurve*> curves;
 };
 
-IwTA<IwVector3d> Points(const std::vector<IwVector3d>& list)
-{
+IwTA<IwVector3d> Points(const std::vector<IwVector3d>& list) {
     IwTA<IwVector3d> points;
-    for (const IwVector3d& p : list)
-        points.Add(p);
+    for (const IwVector3d& p : list) points.Add(p);
     return points;
 }
 
-void ExpectFrameInPlane(const IwAxis2Placement& frame, const IwVector3d& point, IwVector3d normal)
-{
+void ExpectFrameInPlane(const IwAxis2Placement& frame, const IwVector3d& point, IwVector3d normal) {
     normal.Unitize();
     EXPECT_NEAR((frame.GetOrigin() - point).Dot(normal), 0.0, 1e-9);
     EXPECT_NEAR(frame.GetXAxis().Dot(normal), 0.0, 1e-9);
     EXPECT_NEAR(frame.GetYAxis().Dot(normal), 0.0, 1e-9);
 }
 
-TEST_F(PlanarFrameTest, SamplesSixPointsPerCurveAtFifthsOfItsInterval)
-{
+TEST_F(PlanarFrameTest, SamplesSixPointsPerCurveAtFifthsOfItsInterval) {
     const IwExtent1d interval(2.0, 12.0);
     AddLine(IwVector3d(0, 0, 0), IwVector3d(10, 0, 0), &interval);
     curves.Add(new (context) IwCircle(IwAxis2Placement(), IwExtent1d(0, 90), 2.0));
@@ -68,12 +61,11 @@ TEST_F(PlanarFrameTest, SamplesSixPointsPerCurveAtFifthsOfItsInterval)
             EXPECT_NEAR(points[6 * c + k].DistanceBetween(expected), 0.0, kExact) << c << ", " << k;
         }
     }
-    EXPECT_NEAR(points[2].x(), 4.0, kExact);  // the line at 2/5 of its length
+    EXPECT_NEAR(points[2].x(), 4.0, kExact);                                    // the line at 2/5 of its length
     EXPECT_NEAR(points[11].DistanceBetween(IwVector3d(0, 2, 0)), 0.0, kExact);  // the arc's end
 }
 
-TEST_F(PlanarFrameTest, SamplingStopsAtANullCurve)
-{
+TEST_F(PlanarFrameTest, SamplingStopsAtANullCurve) {
     AddLine(IwVector3d(0, 0, 0), IwVector3d(1, 0, 0));
     curves.Add(nullptr);
     IwTA<IwVector3d> points;
@@ -85,8 +77,7 @@ TEST_F(PlanarFrameTest, SamplingStopsAtANullCurve)
     EXPECT_EQ(points.GetSize(), 0u);
 }
 
-TEST_F(PlanarFrameTest, BestFitPlaneFrameCompletesDegeneratePoints)
-{
+TEST_F(PlanarFrameTest, BestFitPlaneFrameCompletesDegeneratePoints) {
     const struct {
         const char* name;
         std::vector<IwVector3d> points;
@@ -95,8 +86,10 @@ TEST_F(PlanarFrameTest, BestFitPlaneFrameCompletesDegeneratePoints)
     } cases[] = {
         {"planar", {{0, 0, 5}, {4, 0, 5}, {4, 3, 5}, {1, 2, 5}}, {0, 0, 5}, {0, 0, 1}},
         {"tilted plane", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, -1}}, {1, 0, 0}, {1, 1, 1}},
-        {"along X: the X point lies on the line, the Y point makes z = 3", {{0, 4, 3}, {5, 4, 3}, {9, 4, 3}},
-         {0, 4, 3}, {0, 0, 1}},
+        {"along X: the X point lies on the line, the Y point makes z = 3",
+         {{0, 4, 3}, {5, 4, 3}, {9, 4, 3}},
+         {0, 4, 3},
+         {0, 0, 1}},
         {"along Z: the X point makes y = 7", {{2, 7, 0}, {2, 7, 4}, {2, 7, 8}}, {2, 7, 0}, {0, 1, 0}},
         {"one spot: X, then Y, make z = 3", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {1, 2, 3}, {0, 0, 1}},
     };
@@ -110,8 +103,7 @@ TEST_F(PlanarFrameTest, BestFitPlaneFrameCompletesDegeneratePoints)
     }
 }
 
-TEST_F(PlanarFrameTest, BestFitPlaneFrameFailures)
-{
+TEST_F(PlanarFrameTest, BestFitPlaneFrameFailures) {
     const IwTA<IwVector3d> cube = Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}});
     const IwTA<IwVector3d> small = Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     const IwAxis2Placement preset(IwVector3d(7, 7, 7), IwVector3d(0, 1, 0), IwVector3d(0, 0, 1));
@@ -140,8 +132,7 @@ TEST_F(PlanarFrameTest, BestFitPlaneFrameFailures)
     EXPECT_EQ(frame.GetYAxis(), IwVector3d(0, 1, 0));
 }
 
-TEST_F(PlanarFrameTest, CurvesLieOnThePlaneOfTheFrame)
-{
+TEST_F(PlanarFrameTest, CurvesLieOnThePlaneOfTheFrame) {
     const IwAxis2Placement z5(IwVector3d(3, -2, 5), IwVector3d(1, 1, 0), IwVector3d(-1, 1, 0));
     AddLine(IwVector3d(0, 0, 5), IwVector3d(4, 0, 5));
     curves.Add(new (context) IwCircle(IwAxis2Placement(IwVector3d(0, 0, 5), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0)),
@@ -153,8 +144,7 @@ TEST_F(PlanarFrameTest, CurvesLieOnThePlaneOfTheFrame)
     EXPECT_TRUE(CurvesLieOnPlane(IwTA<IwCurve*>(), z5, 1e-3));
 }
 
-TEST(AppendPointTest, AppendsPointValues)
-{
+TEST(AppendPointTest, AppendsPointValues) {
     const MemberPTR<ArrayMem> array(new ArrayMem(""));
     const AppendPoint append(*array);
     append(IwVector3d(1, 2, 3));

@@ -34,8 +34,7 @@ AllMemb IdOf(const BrepEntity& part) { return AllMemb(part.id); }
 std::set<double> AsSet(const std::vector<double>& values) { return {values.begin(), values.end()}; }
 
 // The saved form of `part`'s B-rep, read back by Open CASCADE.
-TopoDS_Shape SavedShape(const BrepEntity& part)
-{
+TopoDS_Shape SavedShape(const BrepEntity& part) {
     const std::string path = ::testing::TempDir() + "hole-handler-saved-" + std::to_string(getpid()) + ".brep";
     std::string errorText;
     EXPECT_EQ(IwWriteBrepFile(*part.brep, path, errorText), IW_SUCCESS) << errorText;
@@ -51,8 +50,7 @@ const auto& IsValidClosedSolid = solids::IsOneClosedValidSolid;
 // A hole's faces, found from each of them alone and from all of them, come back
 // whole; every seed is in the answer; the answer is the detector's own list, in its
 // order, as element ids in reals.
-TEST_F(HoleHandlers, DetectFromAnyFaceOfAHoleGivesTheWholeHole)
-{
+TEST_F(HoleHandlers, DetectFromAnyFaceOfAHoleGivesTheWholeHole) {
     struct Row {
         const char* what;
         std::function<TopoDS_Shape()> shape;
@@ -70,8 +68,7 @@ TEST_F(HoleHandlers, DetectFromAnyFaceOfAHoleGivesTheWholeHole)
         ASSERT_EQ(hole.size(), row.holeFaces);
 
         std::vector<std::vector<double>> seedLists;
-        for (double face : hole)
-            seedLists.push_back({face});
+        for (double face : hole) seedLists.push_back({face});
         seedLists.push_back(hole);
         seedLists.push_back({hole.back(), hole.front()});
         for (const std::vector<double>& seeds : seedLists) {
@@ -99,8 +96,7 @@ TEST_F(HoleHandlers, DetectFromAnyFaceOfAHoleGivesTheWholeHole)
 
 // Every failure answers VOID, never an error: wrong entities, ids that name no face,
 // and sets that are no hole.
-TEST_F(HoleHandlers, DetectAnswersVoidForEveryFailure)
-{
+TEST_F(HoleHandlers, DetectAnswersVoidForEveryFailure) {
     const BrepEntity part = MakeBrepEntity(BlockWithSquareHole());
     const BrepEntity other = MakeBrepEntity(BlockWithBlindPocket());
     const BrepEntity box = MakeBrepEntity(Block());
@@ -151,8 +147,7 @@ TEST_F(HoleHandlers, DetectAnswersVoidForEveryFailure)
 // Face ids are rounded to the nearest integer (halves away from zero) and cut to
 // their low 32 bits before the lookup; an element that is no number is the
 // platform's type error.
-TEST_F(HoleHandlers, FaceIdsAreRoundedAndCutBeforeTheLookup)
-{
+TEST_F(HoleHandlers, FaceIdsAreRoundedAndCutBeforeTheLookup) {
     const BrepEntity part = MakeBrepEntity(BlockWithBlindPocket());
     ASSERT_NE(part.brep, nullptr);
     const double floor = CutFaceIds(part).back();
@@ -175,8 +170,7 @@ TEST_F(HoleHandlers, FaceIdsAreRoundedAndCutBeforeTheLookup)
 
 // A removal deletes the hole's faces, closes the openings and tells the host once;
 // the saved B-rep is a valid closed solid as large as the block.
-TEST_F(HoleHandlers, RemovalClosesTheSolidAndNotifiesTheHostOnce)
-{
+TEST_F(HoleHandlers, RemovalClosesTheSolidAndNotifiesTheHostOnce) {
     struct Row {
         const char* what;
         std::function<TopoDS_Shape()> shape;
@@ -203,8 +197,7 @@ TEST_F(HoleHandlers, RemovalClosesTheSolidAndNotifiesTheHostOnce)
                       nullptr);
         // The faces kept keep their ids.
         for (double id : part.faceIds) {
-            if (AsSet(holeIds).count(id) != 0)
-                continue;
+            if (AsSet(holeIds).count(id) != 0) continue;
             const auto element = static_cast<std::uint32_t>(id);
             EXPECT_NE(dynamic_cast<IwFace*>(BrepElementIdAdministration::GetInstance().GetAttributedElement(element)),
                       nullptr);
@@ -222,8 +215,7 @@ TEST_F(HoleHandlers, RemovalClosesTheSolidAndNotifiesTheHostOnce)
 
 // A removal that cannot be made answers VOID, leaves the B-rep as it was and does not
 // notify the host.
-TEST_F(HoleHandlers, FailedRemovalChangesNothing)
-{
+TEST_F(HoleHandlers, FailedRemovalChangesNothing) {
     const BrepEntity part = MakeBrepEntity(BlockWithSquareHole());
     const BrepEntity slot = MakeBrepEntity(BlockWithSlot());
     const BrepEntity box = MakeBrepEntity(Block());
@@ -274,8 +266,7 @@ TEST_F(HoleHandlers, FailedRemovalChangesNothing)
 }
 
 // An empty face list removes nothing.
-TEST_F(HoleHandlers, RemovingNoFacesLeavesTheBrep)
-{
+TEST_F(HoleHandlers, RemovingNoFacesLeavesTheBrep) {
     const BrepEntity part = MakeBrepEntity(BlockWithSquareHole());
     ASSERT_NE(part.brep, nullptr);
     EXPECT_EQ(Call(kRemove, {IdOf(part), Numbers({})}), "returns VOID");

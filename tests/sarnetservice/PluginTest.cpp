@@ -19,20 +19,20 @@ using namespace testvalues;
 
 namespace {
 
-const char* const kFunctionNames[] = {
-    "ZOKH_GetRotationalContour", "ZOKH_GetRotationalContourOfEnts", "ZOKH_ConvertToLineAndArcs",
-    "ZOKH_ConvertToLineAndArcsRevolved", "ZOKH_GetLcsOfPlanarCurve", "ZOKH_DetectHoleInBrep",
-    "ZOKH_RemoveHoleInBrep", "ZOKH_DetectRevolveDuplicate", "ZOKH_BisectAndRebuild",
-    "ZOKH_CreateBlindFeature", "ZOKH_CreateThroughFeature"};
+const char* const kFunctionNames[] = {"ZOKH_GetRotationalContour", "ZOKH_GetRotationalContourOfEnts",
+                                      "ZOKH_ConvertToLineAndArcs", "ZOKH_ConvertToLineAndArcsRevolved",
+                                      "ZOKH_GetLcsOfPlanarCurve",  "ZOKH_DetectHoleInBrep",
+                                      "ZOKH_RemoveHoleInBrep",     "ZOKH_DetectRevolveDuplicate",
+                                      "ZOKH_BisectAndRebuild",     "ZOKH_CreateBlindFeature",
+                                      "ZOKH_CreateThroughFeature"};
 
 using RegisterMainCategoriesFn = void (*)(ArrayMem*);
 using RegisterServiceFuncsFn = void (*)(const Registry&);
 using CleanUpFn = void (*)();
 
 class RecordingRegistry : public Registry {
-public:
-    void RegisterFunction(const ServiceFunctionRecord* record, ServiceDispatcher dispatcher) const override
-    {
+  public:
+    void RegisterFunction(const ServiceFunctionRecord* record, ServiceDispatcher dispatcher) const override {
         received.push_back({record, dispatcher});
     }
     mutable std::vector<RegisteredFunction> received;
@@ -46,8 +46,7 @@ struct Plugin {
     std::vector<RegisteredFunction> fromLoad;  // what loading registered
 };
 
-const Plugin& LoadedPlugin()
-{
+const Plugin& LoadedPlugin() {
     static const Plugin plugin = [] {
         Plugin p;
         p.registrationsBeforeLoad = Registry::DefaultRegistrations().size();
@@ -60,31 +59,26 @@ const Plugin& LoadedPlugin()
 }
 
 template <class F>
-F Entry(const char* name)
-{
+F Entry(const char* name) {
     return reinterpret_cast<F>(dlsym(LoadedPlugin().handle, name));
 }
 
-ServiceDispatcher PluginDispatcher()
-{
+ServiceDispatcher PluginDispatcher() {
     RecordingRegistry registry;
     Entry<RegisterServiceFuncsFn>("RegisterServiceFuncs")(registry);
     return registry.received.at(0).dispatcher;
 }
 
 // The plug-in's dynamic symbols that it defines, as `nm -D --defined-only` lists them.
-std::vector<std::string> DefinedDynamicSymbols()
-{
+std::vector<std::string> DefinedDynamicSymbols() {
     std::vector<std::string> symbols;
     const std::string command = std::string("nm -D --defined-only ") + SARNET_PLUGIN_PATH;
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return symbols;
+    if (pipe == nullptr) return symbols;
     char line[4096];
     while (std::fgets(line, sizeof line, pipe) != nullptr) {
         std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.pop_back();
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
         const std::size_t lastSpace = text.rfind(' ');
         symbols.push_back(lastSpace == std::string::npos ? text : text.substr(lastSpace + 1));
     }
@@ -94,8 +88,7 @@ std::vector<std::string> DefinedDynamicSymbols()
 
 }  // namespace
 
-TEST(Plugin, LoadsAndExportsOnlyItsEntriesAndTheServiceClass)
-{
+TEST(Plugin, LoadsAndExportsOnlyItsEntriesAndTheServiceClass) {
     ASSERT_NE(LoadedPlugin().handle, nullptr) << dlerror();
     EXPECT_NE(Entry<RegisterMainCategoriesFn>("RegisterMainCategories"), nullptr);
     EXPECT_NE(Entry<RegisterServiceFuncsFn>("RegisterServiceFuncs"), nullptr);
@@ -109,15 +102,13 @@ TEST(Plugin, LoadsAndExportsOnlyItsEntriesAndTheServiceClass)
         SCOPED_TRACE(symbol);
         const bool isEntry =
             symbol == "RegisterMainCategories" || symbol == "RegisterServiceFuncs" || symbol == "OV_CleanUp";
-        if (isEntry)
-            entries.insert(symbol);
+        if (isEntry) entries.insert(symbol);
         EXPECT_TRUE(isEntry || symbol.rfind("_ZN6Orvant13SarnetService", 0) == 0);
     }
     EXPECT_EQ(entries.size(), 3u);
 }
 
-TEST(Plugin, LoadingRegisteredTheElevenFunctionsWithTheDefaultRegistry)
-{
+TEST(Plugin, LoadingRegisteredTheElevenFunctionsWithTheDefaultRegistry) {
     const Plugin& plugin = LoadedPlugin();
     ASSERT_NE(plugin.handle, nullptr);
     ASSERT_EQ(plugin.fromLoad.size(), 11u);
@@ -132,8 +123,7 @@ TEST(Plugin, LoadingRegisteredTheElevenFunctionsWithTheDefaultRegistry)
     EXPECT_NE(std::string(info.dli_fname).find("sarnetservice"), std::string::npos);
 }
 
-TEST(Plugin, RegistrationEntriesServeEveryCall)
-{
+TEST(Plugin, RegistrationEntriesServeEveryCall) {
     ASSERT_NE(LoadedPlugin().handle, nullptr);
     const std::size_t defaultBefore = Registry::DefaultRegistrations().size();
     for (int round = 0; round < 2; ++round) {
@@ -160,8 +150,7 @@ TEST(Plugin, RegistrationEntriesServeEveryCall)
 }
 
 // Calls through the plug-in's dispatcher: values made here, read and answered there.
-TEST(Plugin, DispatcherChecksReadsAndReachesEveryHandler)
-{
+TEST(Plugin, DispatcherChecksReadsAndReachesEveryHandler) {
     ASSERT_NE(LoadedPlugin().handle, nullptr);
     const ServiceDispatcher dispatch = PluginDispatcher();
     const AllMemb lcs = Arr({Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0)});
@@ -174,19 +163,30 @@ TEST(Plugin, DispatcherChecksReadsAndReachesEveryHandler)
         std::string outcome;
     };
     const std::vector<Row> rows = {
-        {"contour of no entity, six arguments", 0, {Id(1), Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Num(0.5), Num(0.01)},
+        {"contour of no entity, six arguments",
+         0,
+         {Id(1), Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Num(0.5), Num(0.01)},
          "service: Entity not found [sarnet]"},
-        {"contour of no entities, eight", 1,
+        {"contour of no entities, eight",
+         1,
          {Arr({Id(1)}), Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Num(0.5), Num(0.01), Num(7), Num(0.1)},
          "service: Entity not found [sarnet]"},
-        {"contour of an empty array", 1, {Arr({}), Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Num(0.5), Num(0.01)},
+        {"contour of an empty array",
+         1,
+         {Arr({}), Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Num(0.5), Num(0.01)},
          "returns VOID"},
-        {"contour, five", 0, {Id(1), Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Num(0.5)},
+        {"contour, five",
+         0,
+         {Id(1), Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Num(0.5)},
          "error: Wrong number of arguments: 5 given, 6 to 8 expected"},
         {"lines and arcs of no entity", 2, {Id(4), Num(0.1), lcs}, "service: Not a curves array [sarnet]"},
-        {"lines and arcs revolved of no entity", 3, {Id(4), Num(0.1), lcs, Num(1), Num(0), Num(0)},
+        {"lines and arcs revolved of no entity",
+         3,
+         {Id(4), Num(0.1), lcs, Num(1), Num(0), Num(0)},
          "service: Not a curves array [sarnet]"},
-        {"lines and arcs with an lcs that is no array reaches the handler", 2, {Id(4), Num(0.1), Num(1)},
+        {"lines and arcs with an lcs that is no array reaches the handler",
+         2,
+         {Id(4), Num(0.1), Num(1)},
          "error: Uninitialized MemberPTR"},
         {"frame reaches its handler, which refuses an unknown id", 4, {Id(7)}, kAnyServiceError},
         {"frame, three", 4, {Id(7), Num(0), Num(0)}, "error: Wrong number of arguments: 3 given, 1 to 2 expected"},
@@ -194,10 +194,14 @@ TEST(Plugin, DispatcherChecksReadsAndReachesEveryHandler)
         {"detect hole of no entity", 5, {Id(9), Arr({Num(1)})}, "returns VOID"},
         {"detect hole, faces no array", 5, {Id(9), Num(1)}, "error: Type error: Array expected but Real given"},
         {"remove hole of no entity", 6, {Id(9), Arr({})}, "returns VOID"},
-        {"duplicates of no entity", 7, {Arr({Id(1)}), Arr({Pt(0, 0, 0), Pt(0, 0, 1)})},
+        {"duplicates of no entity",
+         7,
+         {Arr({Id(1)}), Arr({Pt(0, 0, 0), Pt(0, 0, 1)})},
          "service: Entity not found at index 0 [sarnet]"},
         {"duplicates of nothing", 7, {Arr({}), Arr({Pt(0, 0, 0), Pt(0, 0, 1)})}, "returns Array[Array[], Array[]]"},
-        {"duplicates without an axis", 7, {Arr({Id(1)})},
+        {"duplicates without an axis",
+         7,
+         {Arr({Id(1)})},
          "error: Wrong number of arguments: 1 given, exactly 2 expected"},
         {"bisect of no entity", 8, {Id(3), Num(17), Arr({}), Str("a"), Str("b")}, "returns Array[]"},
         {"blind of no entity", 9, {Id(3), Arr({})}, "returns Array[]"},

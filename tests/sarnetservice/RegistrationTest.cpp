@@ -19,9 +19,8 @@ using namespace Orvant;
 namespace {
 
 class RecordingRegistry : public Registry {
-public:
-    void RegisterFunction(const ServiceFunctionRecord* record, ServiceDispatcher dispatcher) const override
-    {
+  public:
+    void RegisterFunction(const ServiceFunctionRecord* record, ServiceDispatcher dispatcher) const override {
         received.push_back({record, dispatcher});
     }
     mutable std::vector<RegisteredFunction> received;
@@ -56,8 +55,8 @@ const std::vector<ExpectedRecord> kExpected = {
     {"ZOKH_BisectAndRebuild", 5, "OriginalBrep_id, FeatureFace_id, LoopEdge_ids, RebuildBase_str, RebuildFeature_str",
      "[BaseBrep_id, FeatureBrep_id]", -1, 28},
     {"ZOKH_CreateBlindFeature", 2, "OriginalBrep_id, LoopEdge_ids", "[BaseBrep_id, FeatureBrep_id]", -1, 28},
-    {"ZOKH_CreateThroughFeature", 3, "OriginalBrep_id, LoopEdge_1_ids, LoopEdge_2_ids",
-     "[BaseBrep_id, FeatureBrep_id]", -1, 28},
+    {"ZOKH_CreateThroughFeature", 3, "OriginalBrep_id, LoopEdge_1_ids, LoopEdge_2_ids", "[BaseBrep_id, FeatureBrep_id]",
+     -1, 28},
 };
 
 const std::vector<std::string> kHelpTexts = {
@@ -116,11 +115,9 @@ const std::vector<std::string> kHelpTexts = {
     "from the given brep.",
     // CreateThroughFeature
     "Creates a through feature with two border loops and a outer solid without the feature "
-    "from the given brep."
-};
+    "from the given brep."};
 
-std::vector<RegisteredFunction> Register()
-{
+std::vector<RegisteredFunction> Register() {
     RecordingRegistry registry;
     RegisterServiceFuncs(registry);
     return registry.received;
@@ -128,8 +125,7 @@ std::vector<RegisteredFunction> Register()
 
 }  // namespace
 
-TEST(Registration, RegistersTheElevenRecordsInOrderWithOneDispatcher)
-{
+TEST(Registration, RegistersTheElevenRecordsInOrderWithOneDispatcher) {
     for (int round = 0; round < 2; ++round) {  // a second call registers the same again
         const std::vector<RegisteredFunction> registered = Register();
         ASSERT_EQ(registered.size(), kExpected.size());
@@ -152,8 +148,7 @@ TEST(Registration, RegistersTheElevenRecordsInOrderWithOneDispatcher)
     }
 }
 
-TEST(Registration, RecordsWithTheSameTextShareOneTextObject)
-{
+TEST(Registration, RecordsWithTheSameTextShareOneTextObject) {
     const std::vector<RegisteredFunction> r = Register();
     ASSERT_EQ(r.size(), 11u);
     EXPECT_EQ(r[0].record->resultSignature, r[1].record->resultSignature);
@@ -167,8 +162,7 @@ TEST(Registration, RecordsWithTheSameTextShareOneTextObject)
     EXPECT_NE(std::string(r[9].record->helpText).find("blind feature  with"), std::string::npos);
 }
 
-TEST(Registration, MainCategoriesAppendsOneCategoryArrayPerCall)
-{
+TEST(Registration, MainCategoriesAppendsOneCategoryArrayPerCall) {
     const std::int64_t liveBefore = Unknown::LiveObjects();
     {
         MemberPTR<ArrayMem> categories(new ArrayMem(""));
@@ -183,13 +177,11 @@ TEST(Registration, MainCategoriesAppendsOneCategoryArrayPerCall)
     EXPECT_EQ(Unknown::LiveObjects(), liveBefore);
 }
 
-TEST(Registration, DllMainRegistersWithTheDefaultRegistryOnProcessAttachOnly)
-{
+TEST(Registration, DllMainRegistersWithTheDefaultRegistryOnProcessAttachOnly) {
     // Loading ran process attach once already (the ELF constructor of sarnet.cpp).
     const std::vector<RegisteredFunction> atStart = Registry::DefaultRegistrations();
     std::size_t fromLoad = 0;
-    for (const RegisteredFunction& entry : atStart)
-        fromLoad += entry.dispatcher == &DispatchServiceFunction;
+    for (const RegisteredFunction& entry : atStart) fromLoad += entry.dispatcher == &DispatchServiceFunction;
     EXPECT_GE(fromLoad, 11u);
 
     for (std::uint32_t reason : {0u, 2u, 3u, 4u}) {
@@ -205,8 +197,7 @@ TEST(Registration, DllMainRegistersWithTheDefaultRegistryOnProcessAttachOnly)
     }
 }
 
-TEST(Registration, ServiceClassAssignsToItselfAndCleanUpDoesNothing)
-{
+TEST(Registration, ServiceClassAssignsToItselfAndCleanUpDoesNothing) {
     static_assert(std::is_copy_assignable<SarnetService>::value, "exported copy assignment");
     static_assert(std::is_move_assignable<SarnetService>::value, "exported move assignment");
     SarnetService a;

@@ -37,8 +37,7 @@ struct BodyPlacement {
     gp_Trsf trsf;
 };
 
-std::vector<BodyPlacement> Placements()
-{
+std::vector<BodyPlacement> Placements() {
     gp_Trsf turned;
     turned.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 2, 2)), 1.1);
     gp_Trsf moved;
@@ -48,16 +47,14 @@ std::vector<BodyPlacement> Placements()
 
 // The frame of the call for a placement: the image of the X axis, with the image of
 // `second` as the plane's second vector.
-ContourFrame FrameOf(const gp_Trsf& trsf, const gp_Dir& second = gp_Dir(0, 1, 0))
-{
+ContourFrame FrameOf(const gp_Trsf& trsf, const gp_Dir& second = gp_Dir(0, 1, 0)) {
     const gp_Pnt o = gp_Pnt(0, 0, 0).Transformed(trsf);
     const gp_Dir d = gp_Dir(1, 0, 0).Transformed(trsf);
     const gp_Dir s = second.Transformed(trsf);
     return {{o.X(), o.Y(), o.Z()}, {d.X(), d.Y(), d.Z()}, {s.X(), s.Y(), s.Z()}};
 }
 
-IwAxis2Placement AxisPlacement(const ContourFrame& frame)
-{
+IwAxis2Placement AxisPlacement(const ContourFrame& frame) {
     IwAxis2Placement placement;
     placement.SetCanonical(frame.origin, frame.direction, frame.second);
     return placement;
@@ -67,8 +64,7 @@ IwAxis2Placement AxisPlacement(const ContourFrame& frame)
 // within `tolerance` of the polygon `outline` (local coordinates), and that every
 // point of the outline lies within `tolerance` of the contour.
 void ExpectContourOf(const CurveArray& curves, const ContourFrame& frame, const std::vector<ProfilePoint>& outline,
-                     double tolerance)
-{
+                     double tolerance) {
     ASSERT_GT(curves.GetSize(), 0u);
     EXPECT_LE(LargestLoopGap(curves), kFit) << "not one closed loop";
     const IwAxis2Placement placement = AxisPlacement(frame);
@@ -106,39 +102,34 @@ void ExpectContourOf(const CurveArray& curves, const ContourFrame& frame, const 
     EXPECT_LE(uncovered, tolerance) << "part of the outline has no contour near it";
 }
 
-double DeflectionOf(const UnknownPTR<OVId>& brep)
-{
+double DeflectionOf(const UnknownPTR<OVId>& brep) {
     const auto* body = dynamic_cast<const IwBrep*>(CADEntity::GetFromId(brep, false, true)->GetKernelEntity());
     return Orvant::DisplayMeshes::DeflectionFor(*body);
 }
 
 class RotationalContourGeometry : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         CADEntity::EraseAll();
         Orvant::DisplayMeshes::SetDisplayDeflection(0.0);
         m_kitObjects = Orvant::Utilities::m_globalContext.GetLiveObjectCount();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         CADEntity::EraseAll();
         Orvant::DisplayMeshes::SetDisplayDeflection(0.0);
         EXPECT_EQ(Orvant::Utilities::m_globalContext.GetLiveObjectCount(), m_kitObjects);
     }
 
-private:
+  private:
     std::size_t m_kitObjects = 0;
 };
 
 // The rectangle of a tube in its axis frame: x from x0 to x1, y from r to R.
-std::vector<ProfilePoint> Rectangle(double x0, double x1, double r, double R)
-{
+std::vector<ProfilePoint> Rectangle(double x0, double x1, double r, double R) {
     return {{x0, r}, {x1, r}, {x1, R}, {x0, R}};
 }
 
-TEST_F(RotationalContourGeometry, ATubeGivesOneClosedLoopAroundItsRectangle)
-{
+TEST_F(RotationalContourGeometry, ATubeGivesOneClosedLoopAroundItsRectangle) {
     constexpr double L = 10.0, r = 2.0, R = 5.0;
     for (const double deflection : {0.0, 0.05}) {
         for (const BodyPlacement& placement : Placements()) {
@@ -158,8 +149,7 @@ TEST_F(RotationalContourGeometry, ATubeGivesOneClosedLoopAroundItsRectangle)
     }
 }
 
-TEST_F(RotationalContourGeometry, AnArrayOfTwoTubesGivesTheContourOfBoth)
-{
+TEST_F(RotationalContourGeometry, AnArrayOfTwoTubesGivesTheContourOfBoth) {
     struct Row {
         const char* what;
         double secondStart;
@@ -184,8 +174,7 @@ TEST_F(RotationalContourGeometry, AnArrayOfTwoTubesGivesTheContourOfBoth)
     }
 }
 
-TEST_F(RotationalContourGeometry, TwoTubesApartOnTheAxisGiveTheGapReport)
-{
+TEST_F(RotationalContourGeometry, TwoTubesApartOnTheAxisGiveTheGapReport) {
     const std::regex message(R"(Detected a large gap along axis near point \{(-?\d+\.\d{3}), (-?\d+\.\d{3}), )"
                              R"((-?\d+\.\d{3})\}, gapSize = ([0-9.e+-]+)\. Check if solids are disconnected or try )"
                              R"(to increase gapTolerance = 0\.01\. )");
@@ -227,8 +216,7 @@ TEST_F(RotationalContourGeometry, TwoTubesApartOnTheAxisGiveTheGapReport)
     }
 }
 
-TEST_F(RotationalContourGeometry, ACurveArrayGivesTheContourOfItsRevolvedEnvelope)
-{
+TEST_F(RotationalContourGeometry, ACurveArrayGivesTheContourOfItsRevolvedEnvelope) {
     // A planar stepped profile, closed, off the axis: revolved, its envelope is the
     // profile itself.
     const std::vector<ProfilePoint> stepped = {{0, 2}, {6, 2}, {6, 3}, {10, 3}, {10, 5}, {0, 5}};
@@ -251,8 +239,7 @@ TEST_F(RotationalContourGeometry, ACurveArrayGivesTheContourOfItsRevolvedEnvelop
     }
 }
 
-TEST_F(RotationalContourGeometry, ASkewCurveGivesTheGraphOfItsDistanceFromTheAxis)
-{
+TEST_F(RotationalContourGeometry, ASkewCurveGivesTheGraphOfItsDistanceFromTheAxis) {
     // A line that passes the X axis at distance 1 (at x = 5): revolved, it sweeps a
     // hyperboloid, and the minimal and maximal distance at x are both its own,
     // sqrt((0.6 x - 3)^2 + 1). The profiles meet at both ends: no closing segment.
@@ -274,10 +261,8 @@ TEST_F(RotationalContourGeometry, ASkewCurveGivesTheGraphOfItsDistanceFromTheAxi
     EXPECT_LE(farthest, kFit + kSlack);
 }
 
-
 // The service error of a call, or "" when it answered.
-std::string ServiceError(std::vector<AllMemb> args)
-{
+std::string ServiceError(std::vector<AllMemb> args) {
     try {
         Dispatch(0, std::move(args));
     } catch (Orvant::OVServiceException* raw) {
@@ -287,8 +272,7 @@ std::string ServiceError(std::vector<AllMemb> args)
     return "";
 }
 
-TEST_F(RotationalContourGeometry, NumbersThatCannotBeComputedAreRefusedAtOnce)
-{
+TEST_F(RotationalContourGeometry, NumbersThatCannotBeComputedAreRefusedAtOnce) {
     constexpr double L = 10.0, r = 2.0, R = 5.0;
     gp_Trsf farFromTheAxis;
     farFromTheAxis.SetTranslation(gp_Vec(0, 1e15, 0));

@@ -38,8 +38,7 @@ struct Call {
     AllMemb result;
 };
 
-Call Invoke(std::int32_t functionId, std::vector<AllMemb> args)
-{
+Call Invoke(std::int32_t functionId, std::vector<AllMemb> args) {
     try {
         AllMemb result = Dispatch(functionId, std::move(args));
         return {"returns " + testvalues::Describe(result), result};
@@ -51,8 +50,7 @@ Call Invoke(std::int32_t functionId, std::vector<AllMemb> args)
     }
 }
 
-std::string Text(double value)
-{
+std::string Text(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", std::fabs(value) < 1e-12 ? 0.0 : value);
     return text;
@@ -60,8 +58,7 @@ std::string Text(double value)
 
 // A curve in short form: "L x0,y0 x1,y1" for a line, "C x0,y0 x1,y1 y=a,b,c,d" for
 // a cubic with its control points' y values, in the curve's own direction.
-std::string Describe(const IwCurve& curve)
-{
+std::string Describe(const IwCurve& curve) {
     const IwVector3d s = Start(curve);
     const IwVector3d e = End(curve);
     std::string text = std::string(curve.IsKindOf(IwLine_TYPE) ? "L " : "C ") + Text(s.x()) + "," + Text(s.y()) + " " +
@@ -76,8 +73,7 @@ std::string Describe(const IwCurve& curve)
 
 // A cubic whose knots run backwards: the kit keeps it as an invalid curve, which no
 // operation accepts, so it cannot be tessellated.
-IwCurve* InvalidCurve()
-{
+IwCurve* InvalidCurve() {
     const IwControlPoint points[4] = {{0, 1, 0, IwControlPoint::kNoWeight},
                                       {1, 1, 0, IwControlPoint::kNoWeight},
                                       {2, 1, 0, IwControlPoint::kNoWeight},
@@ -86,28 +82,24 @@ IwCurve* InvalidCurve()
     return new (Orvant::Utilities::m_globalContext) IwBSplineCurve(3, 3, 7, 3, points, knots);
 }
 
-std::vector<std::string> Describe(const CurveArray& curves)
-{
+std::vector<std::string> Describe(const CurveArray& curves) {
     std::vector<std::string> texts;
-    for (ULONG i = 0; i < curves.GetSize(); ++i)
-        texts.push_back(Describe(*curves[i]));
+    for (ULONG i = 0; i < curves.GetSize(); ++i) texts.push_back(Describe(*curves[i]));
     return texts;
 }
 
 // Every test starts from an empty database and the scripted two-piece default, and
 // ends with every kit object of the global context and every script value freed.
 class RotationalContour : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         CADEntity::EraseAll();
         scripted::ResetScript();
         m_kitObjects = Orvant::Utilities::m_globalContext.GetLiveObjectCount();
         m_values = Orvant::Unknown::LiveObjects();
         m_curves = CurvesEntity({Line(0, 1, 0, 1, 1, 0)});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_curves = UnknownPTR<OVId>();
         CADEntity::EraseAll();
         EXPECT_EQ(scripted::Recorded().alive, 0) << "a calculator outlived its call";
@@ -118,8 +110,7 @@ protected:
 
     // A call on the default curve-array entity with the default frame, and the
     // contour it answers (empty unless it answers one).
-    std::vector<std::string> Contour(int fillHole = -1, double gapTolerance = -1.0)
-    {
+    std::vector<std::string> Contour(int fillHole = -1, double gapTolerance = -1.0) {
         const Call call = Invoke(0, ContourArgs(IdValue(m_curves), ContourFrame(), 0.1, 0.01, fillHole, gapTolerance));
         const CurveArray* curves = ResultCurves(call.result);
         EXPECT_NE(curves, nullptr) << call.outcome;
@@ -128,7 +119,7 @@ protected:
 
     UnknownPTR<OVId> m_curves;
 
-private:
+  private:
     std::size_t m_kitObjects = 0;
     std::int64_t m_values = 0;
 };
@@ -136,8 +127,7 @@ private:
 // ---------------------------------------------------------------------------------
 // Outcomes.
 
-TEST_F(RotationalContour, AnswersAContourVoidOrAnErrorAsTheInputSays)
-{
+TEST_F(RotationalContour, AnswersAContourVoidOrAnErrorAsTheInputSays) {
     const UnknownPTR<OVId> tube = BrepEntity(Tube(0, 10, 2, 5));
     const UnknownPTR<OVId> unusable = CurvesEntity({InvalidCurve()});
     const ContourFrame frame;
@@ -154,8 +144,8 @@ TEST_F(RotationalContour, AnswersAContourVoidOrAnErrorAsTheInputSays)
     const std::vector<Row> rows = {
         {"one curve array", 0, ContourArgs(IdValue(m_curves), frame, 0.1, 0.01), "contour", true},
         {"one B-rep", 0, ContourArgs(IdValue(tube), frame, 0.1, 0.01), "contour", true},
-        {"an array of both, by the other name", 1, ContourArgs(Arr({IdValue(tube), IdValue(m_curves)}), frame, 0.1, 0.01),
-         "contour", true},
+        {"an array of both, by the other name", 1,
+         ContourArgs(Arr({IdValue(tube), IdValue(m_curves)}), frame, 0.1, 0.01), "contour", true},
         {"an empty id array", 1, ContourArgs(Arr({}), frame, 0.1, 0.01), "returns VOID", false},
         {"curves that all fail to tessellate", 0, ContourArgs(IdValue(unusable), frame, 0.1, 0.01), "returns VOID",
          false},
@@ -170,12 +160,30 @@ TEST_F(RotationalContour, AnswersAContourVoidOrAnErrorAsTheInputSays)
          "error: Type error: Id expected but Real given", false},
         {"the calculation fails", 0, ContourArgs(IdValue(m_curves), frame, 0.1, 0.01),
          "service: RevolvedSolidCalculator returned error [sarnet]", true, false},
-        {"no external pieces", 0, ContourArgs(IdValue(m_curves), frame, 0.1, 0.01),
-         "service: No curves in external profile [sarnet]", true, true, {Flat(0, 1, 1)}, {}},
-        {"no internal pieces", 0, ContourArgs(IdValue(m_curves), frame, 0.1, 0.01),
-         "service: No curves in internal profile [sarnet]", true, true, {}, {Flat(0, 1, 2)}},
-        {"no pieces at all", 0, ContourArgs(IdValue(m_curves), frame, 0.1, 0.01),
-         "service: No curves in external profile [sarnet]", true, true, {}, {}},
+        {"no external pieces",
+         0,
+         ContourArgs(IdValue(m_curves), frame, 0.1, 0.01),
+         "service: No curves in external profile [sarnet]",
+         true,
+         true,
+         {Flat(0, 1, 1)},
+         {}},
+        {"no internal pieces",
+         0,
+         ContourArgs(IdValue(m_curves), frame, 0.1, 0.01),
+         "service: No curves in internal profile [sarnet]",
+         true,
+         true,
+         {},
+         {Flat(0, 1, 2)}},
+        {"no pieces at all",
+         0,
+         ContourArgs(IdValue(m_curves), frame, 0.1, 0.01),
+         "service: No curves in external profile [sarnet]",
+         true,
+         true,
+         {},
+         {}},
         {"parallel axes", 0, ContourArgs(IdValue(m_curves), {{0, 0, 0}, {1, 0, 0}, {-2, 0, 0}}, 0.1, 0.01),
          "service: Bad pair of X and Y axes given [sarnet]", false},
         {"no direction", 0, ContourArgs(IdValue(m_curves), {{0, 0, 0}, {0, 0, 0}, {0, 1, 0}}, 0.1, 0.01),
@@ -204,8 +212,7 @@ TEST_F(RotationalContour, AnswersAContourVoidOrAnErrorAsTheInputSays)
     }
 }
 
-TEST_F(RotationalContour, AnIdThatNamesNoEntityIsAnError)
-{
+TEST_F(RotationalContour, AnIdThatNamesNoEntityIsAnError) {
     const std::int64_t gone = m_curves->GetOVId();
     ASSERT_TRUE(CADEntity::Erase(gone));
     const AllMemb missing(UnknownPTR<OVId>(new OVId(gone)));
@@ -215,8 +222,7 @@ TEST_F(RotationalContour, AnIdThatNamesNoEntityIsAnError)
     EXPECT_EQ(scripted::Recorded().curveCalculations, 0);
 }
 
-TEST_F(RotationalContour, AnyEntityOfAnArrayThatDeliversInputStartsTheCalculation)
-{
+TEST_F(RotationalContour, AnyEntityOfAnArrayThatDeliversInputStartsTheCalculation) {
     // Whether the usable entity comes first or last, the calculation runs.
     const UnknownPTR<OVId> unusable = CurvesEntity({InvalidCurve()});
     for (const std::vector<AllMemb>& elements :
@@ -232,18 +238,20 @@ TEST_F(RotationalContour, AnyEntityOfAnArrayThatDeliversInputStartsTheCalculatio
 // ---------------------------------------------------------------------------------
 // Profiles, fill marks, gaps, joins and closing segments.
 
-TEST_F(RotationalContour, FillHoleFlattensTheInternalPiecesItsBitsName)
-{
+TEST_F(RotationalContour, FillHoleFlattensTheInternalPiecesItsBitsName) {
     // Internal pieces 1 and 3 lie on the axis (no control value farther than tol from
     // it; piece 4 only touches it at its ends): the pieces before the first are bit
     // 1's, those from the first to the last bit 2's, those after the last bit 4's.
     // Intervals meet, so no piece is joined, whatever its ends.
-    const std::vector<Piece> internal = {Flat(0, 1, 1.0), {1, 2, {0, kTol, 0.0005, 0}}, {2, 3, {0.5, 0.6, 0.7, 0.8}},
-                                         Flat(3, 4, 0.0), {4, 5, {0.0, 1.5, 1.5, 0.0}}};
+    const std::vector<Piece> internal = {Flat(0, 1, 1.0),
+                                         {1, 2, {0, kTol, 0.0005, 0}},
+                                         {2, 3, {0.5, 0.6, 0.7, 0.8}},
+                                         Flat(3, 4, 0.0),
+                                         {4, 5, {0.0, 1.5, 1.5, 0.0}}};
     const std::vector<Piece> external = {Flat(0, 5, 3.0)};
-    const std::vector<std::string> pieceTexts = {
-        "C 1,1 0,1 y=1,1,1,1", "C 2,0 1,0 y=0,0.0005,0.001,0", "C 3,0.8 2,0.5 y=0.8,0.7,0.6,0.5",
-        "C 4,0 3,0 y=0,0,0,0", "C 5,0 4,0 y=0,1.5,1.5,0"};
+    const std::vector<std::string> pieceTexts = {"C 1,1 0,1 y=1,1,1,1", "C 2,0 1,0 y=0,0.0005,0.001,0",
+                                                 "C 3,0.8 2,0.5 y=0.8,0.7,0.6,0.5", "C 4,0 3,0 y=0,0,0,0",
+                                                 "C 5,0 4,0 y=0,1.5,1.5,0"};
     const std::vector<std::string> flatTexts = {"C 1,0 0,0 y=0,0,0,0", "C 2,0 1,0 y=0,0,0,0", "C 3,0 2,0 y=0,0,0,0",
                                                 "C 4,0 3,0 y=0,0,0,0", "C 5,0 4,0 y=0,0,0,0"};
     struct Row {
@@ -272,31 +280,33 @@ TEST_F(RotationalContour, FillHoleFlattensTheInternalPiecesItsBitsName)
     }
 }
 
-TEST_F(RotationalContour, FillHoleChangesNothingWithoutAnInternalPieceOnTheAxis)
-{
+TEST_F(RotationalContour, FillHoleChangesNothingWithoutAnInternalPieceOnTheAxis) {
     // 0.0011 lies just beyond tol: no piece is on the axis, so no bit applies.
     scripted::NextScript().internal = {Flat(0, 1, 1.0), Flat(1, 2, 0.0011)};
     scripted::NextScript().external = {Flat(0, 2, 3.0)};
     EXPECT_EQ(Contour(7, 0.0), (std::vector<std::string>{"C 0,3 2,3 y=3,3,3,3", "L 2,3 2,0.0011",
-                                                          "C 2,0.0011 1,0.0011 y=0.0011,0.0011,0.0011,0.0011",
-                                                          "C 1,1 0,1 y=1,1,1,1", "L 0,1 0,3"}));
+                                                         "C 2,0.0011 1,0.0011 y=0.0011,0.0011,0.0011,0.0011",
+                                                         "C 1,1 0,1 y=1,1,1,1", "L 0,1 0,3"}));
 }
 
-TEST_F(RotationalContour, JoinsPiecesOnlyWhereTheirIntervalsDoNotMeet)
-{
+TEST_F(RotationalContour, JoinsPiecesOnlyWhereTheirIntervalsDoNotMeet) {
     struct Row {
         const char* what;
         std::vector<Piece> external;
         std::vector<std::string> externalPart;  // the contour's curves up to the closing segment
     };
     const std::vector<Row> rows = {
-        {"intervals meet, ends apart: no join", {Flat(0, 1, 2), Flat(1, 2, 3)},
+        {"intervals meet, ends apart: no join",
+         {Flat(0, 1, 2), Flat(1, 2, 3)},
          {"C 0,2 1,2 y=2,2,2,2", "C 1,3 2,3 y=3,3,3,3"}},
-        {"a gap of 0.005 is bridged", {Flat(0, 1, 2), Flat(1.005, 2, 2)},
+        {"a gap of 0.005 is bridged",
+         {Flat(0, 1, 2), Flat(1.005, 2, 2)},
          {"C 0,2 1,2 y=2,2,2,2", "L 1,2 1.005,2", "C 1.005,2 2,2 y=2,2,2,2"}},
-        {"a gap of 0.0005 with the ends within tol needs no segment", {Flat(0, 1, 2), Flat(1.0005, 2, 2)},
+        {"a gap of 0.0005 with the ends within tol needs no segment",
+         {Flat(0, 1, 2), Flat(1.0005, 2, 2)},
          {"C 0,2 1,2 y=2,2,2,2", "C 1.0005,2 2,2 y=2,2,2,2"}},
-        {"overlapping intervals are joined, not reported", {Flat(0, 1, 2), Flat(0.9, 2, 3)},
+        {"overlapping intervals are joined, not reported",
+         {Flat(0, 1, 2), Flat(0.9, 2, 3)},
          {"C 0,2 1,2 y=2,2,2,2", "L 1,2 0.9,3", "C 0.9,3 2,3 y=3,3,3,3"}},
     };
     for (const Row& row : rows) {
@@ -311,21 +321,22 @@ TEST_F(RotationalContour, JoinsPiecesOnlyWhereTheirIntervalsDoNotMeet)
     }
 }
 
-TEST_F(RotationalContour, AddsNoClosingSegmentWhereTheProfilesMeet)
-{
+TEST_F(RotationalContour, AddsNoClosingSegmentWhereTheProfilesMeet) {
     struct Row {
         const char* what;
         std::vector<Piece> internal;
         std::vector<std::string> expected;
     };
     const std::vector<Row> rows = {
-        {"both ends meet", {{0, 2, {2, 1, 1, 2}}},
-         {"C 0,2 2,2 y=2,2,2,2", "C 2,2 0,2 y=2,1,1,2"}},
-        {"the start meets within tol", {{0, 2, {2.0008, 1, 1, 1}}},
+        {"both ends meet", {{0, 2, {2, 1, 1, 2}}}, {"C 0,2 2,2 y=2,2,2,2", "C 2,2 0,2 y=2,1,1,2"}},
+        {"the start meets within tol",
+         {{0, 2, {2.0008, 1, 1, 1}}},
          {"C 0,2 2,2 y=2,2,2,2", "L 2,2 2,1", "C 2,1 0,2.0008 y=1,1,1,2.0008"}},
-        {"the end meets within tol", {{0, 2, {1, 1, 1, 1.9995}}},
+        {"the end meets within tol",
+         {{0, 2, {1, 1, 1, 1.9995}}},
          {"C 0,2 2,2 y=2,2,2,2", "C 2,1.9995 0,1 y=1.9995,1,1,1", "L 0,1 0,2"}},
-        {"the end meets, the start does not", {{0, 2, {1, 1, 1, 2}}},
+        {"the end meets, the start does not",
+         {{0, 2, {1, 1, 1, 2}}},
          {"C 0,2 2,2 y=2,2,2,2", "C 2,2 0,1 y=2,1,1,1", "L 0,1 0,2"}},
     };
     for (const Row& row : rows) {
@@ -337,10 +348,10 @@ TEST_F(RotationalContour, AddsNoClosingSegmentWhereTheProfilesMeet)
     }
 }
 
-TEST_F(RotationalContour, AGapLargerThanTheGapToleranceIsReportedWithThreeElements)
-{
-    const char* const message = "Detected a large gap along axis near point {%s, 0.000, 0.000}, gapSize = %s. Check "
-                                "if solids are disconnected or try to increase gapTolerance = %s. ";
+TEST_F(RotationalContour, AGapLargerThanTheGapToleranceIsReportedWithThreeElements) {
+    const char* const message =
+        "Detected a large gap along axis near point {%s, 0.000, 0.000}, gapSize = %s. Check "
+        "if solids are disconnected or try to increase gapTolerance = %s. ";
     const auto Expected = [&](const char* x, const char* size, const char* tolerance, double px, double gap) {
         char text[400];
         std::snprintf(text, sizeof text, message, x, size, tolerance);
@@ -355,19 +366,40 @@ TEST_F(RotationalContour, AGapLargerThanTheGapToleranceIsReportedWithThreeElemen
         std::string outcome;  // "contour" or the exact outcome
     };
     const std::vector<Row> rows = {
-        {"0.02 in the external profile", {Flat(0, 2.02, 1)}, {Flat(0, 1, 2), Flat(1.02, 2.02, 2)}, -1.0,
+        {"0.02 in the external profile",
+         {Flat(0, 2.02, 1)},
+         {Flat(0, 1, 2), Flat(1.02, 2.02, 2)},
+         -1.0,
          Expected("1.010", "0.02", "0.01", 1.01, 1.02 - 1.0)},
-        {"0.02 in the internal profile first, though the external one has a larger", {Flat(0, 1, 1), Flat(1.02, 3, 1)},
-         {Flat(0, 1, 2), Flat(1.5, 3, 2)}, 0.0, Expected("1.010", "0.02", "0.01", 1.01, 1.02 - 1.0)},
-        {"only the first of two gaps", {Flat(0, 1, 1), Flat(1.5, 2, 1), Flat(3, 4, 1)}, {Flat(0, 4, 2)}, 0.0,
+        {"0.02 in the internal profile first, though the external one has a larger",
+         {Flat(0, 1, 1), Flat(1.02, 3, 1)},
+         {Flat(0, 1, 2), Flat(1.5, 3, 2)},
+         0.0,
+         Expected("1.010", "0.02", "0.01", 1.01, 1.02 - 1.0)},
+        {"only the first of two gaps",
+         {Flat(0, 1, 1), Flat(1.5, 2, 1), Flat(3, 4, 1)},
+         {Flat(0, 4, 2)},
+         0.0,
          Expected("1.250", "0.5", "0.01", 1.25, 0.5)},
-        {"a gap equal to the gap tolerance is bridged", {Flat(0, 2, 1)}, {Flat(0, 1, 2), Flat(1.5, 2, 2)}, 0.5,
+        {"a gap equal to the gap tolerance is bridged",
+         {Flat(0, 2, 1)},
+         {Flat(0, 1, 2), Flat(1.5, 2, 2)},
+         0.5,
          "contour"},
-        {"a script gap tolerance above it bridges it", {Flat(0, 2.02, 1)}, {Flat(0, 1, 2), Flat(1.02, 2.02, 2)}, 0.05,
+        {"a script gap tolerance above it bridges it",
+         {Flat(0, 2.02, 1)},
+         {Flat(0, 1, 2), Flat(1.02, 2.02, 2)},
+         0.05,
          "contour"},
-        {"a script gap tolerance below ten tol changes nothing", {Flat(0, 2.02, 1)},
-         {Flat(0, 1, 2), Flat(1.02, 2.02, 2)}, 0.002, Expected("1.010", "0.02", "0.01", 1.01, 1.02 - 1.0)},
-        {"the gap tolerance in force stands in the message", {Flat(0, 5, 1)}, {Flat(0, 1, 2), Flat(3, 5, 2)}, 1.5,
+        {"a script gap tolerance below ten tol changes nothing",
+         {Flat(0, 2.02, 1)},
+         {Flat(0, 1, 2), Flat(1.02, 2.02, 2)},
+         0.002,
+         Expected("1.010", "0.02", "0.01", 1.01, 1.02 - 1.0)},
+        {"the gap tolerance in force stands in the message",
+         {Flat(0, 5, 1)},
+         {Flat(0, 1, 2), Flat(3, 5, 2)},
+         1.5,
          Expected("2.000", "2", "1.5", 2.0, 2.0)},
     };
     for (const Row& row : rows) {
@@ -376,9 +408,9 @@ TEST_F(RotationalContour, AGapLargerThanTheGapToleranceIsReportedWithThreeElemen
         scripted::NextScript().internal = row.internal;
         scripted::NextScript().external = row.external;
         const std::size_t entities = CADEntity::Count();
-        const std::vector<AllMemb> args = row.gapTolerance < 0.0
-                                              ? ContourArgs(IdValue(m_curves), ContourFrame(), 0.1, 0.01)
-                                              : ContourArgs(IdValue(m_curves), ContourFrame(), 0.1, 0.01, 0, row.gapTolerance);
+        const std::vector<AllMemb> args =
+            row.gapTolerance < 0.0 ? ContourArgs(IdValue(m_curves), ContourFrame(), 0.1, 0.01)
+                                   : ContourArgs(IdValue(m_curves), ContourFrame(), 0.1, 0.01, 0, row.gapTolerance);
         const Call call = Invoke(0, args);
         if (row.outcome == "contour") {
             EXPECT_NE(ResultCurves(call.result), nullptr) << call.outcome;
@@ -392,8 +424,7 @@ TEST_F(RotationalContour, AGapLargerThanTheGapToleranceIsReportedWithThreeElemen
     }
 }
 
-TEST_F(RotationalContour, TheGapPositionLiesOnTheAxisOfTheFrameInWorldCoordinates)
-{
+TEST_F(RotationalContour, TheGapPositionLiesOnTheAxisOfTheFrameInWorldCoordinates) {
     scripted::NextScript().internal = {Flat(0, 4, 1)};
     scripted::NextScript().external = {Flat(0, 1, 2), Flat(3, 4, 2)};
     const ContourFrame frame{{1, 2, 3}, {0, 0, 2}, {1, 0, 0}};
@@ -406,8 +437,7 @@ TEST_F(RotationalContour, TheGapPositionLiesOnTheAxisOfTheFrameInWorldCoordinate
 // ---------------------------------------------------------------------------------
 // Frame, settings and input.
 
-TEST_F(RotationalContour, WorksInTheFrameOfTheAxisAndAnswersWorldCurves)
-{
+TEST_F(RotationalContour, WorksInTheFrameOfTheAxisAndAnswersWorldCurves) {
     // Direction and second vector need be neither unit nor orthogonal: the frame
     // makes them so. X = (0, 0, 1), Y = (1, 0, 0) at (1, 2, 3).
     scripted::NextScript().internal = {Flat(0, 2, 1)};
@@ -429,8 +459,7 @@ TEST_F(RotationalContour, WorksInTheFrameOfTheAxisAndAnswersWorldCurves)
     EXPECT_LT(LargestLoopGap(*curves), 1e-12);
 }
 
-TEST_F(RotationalContour, HandsTheCalculatorTheScriptsSettingsAndDerivedTolerances)
-{
+TEST_F(RotationalContour, HandsTheCalculatorTheScriptsSettingsAndDerivedTolerances) {
     Orvant::Utilities::SetModelingBrepTolerance(0.002);
     scripted::NextScript().internal = {Flat(0, 1, 1)};
     scripted::NextScript().external = {Flat(0, 1, 2), Flat(1.03, 2, 2)};  // 0.03 > ten tol = 0.02
@@ -446,8 +475,7 @@ TEST_F(RotationalContour, HandsTheCalculatorTheScriptsSettingsAndDerivedToleranc
     EXPECT_NE(call.outcome.find("gapTolerance = 0.02. "), std::string::npos) << call.outcome;
 }
 
-TEST_F(RotationalContour, FeedsCurvesAsPolylinesWithinTheFitTolerance)
-{
+TEST_F(RotationalContour, FeedsCurvesAsPolylinesWithinTheFitTolerance) {
     // A straight line comes as its two ends; a curved cubic as at least ten points
     // within the fit tolerance of the curve.
     const IwControlPoint points[4] = {{0, 1, 0, IwControlPoint::kNoWeight},
@@ -473,8 +501,7 @@ TEST_F(RotationalContour, FeedsCurvesAsPolylinesWithinTheFitTolerance)
     }
 }
 
-TEST_F(RotationalContour, FeedsTheDisplayMeshOfABrepOneCallPerMesh)
-{
+TEST_F(RotationalContour, FeedsTheDisplayMeshOfABrepOneCallPerMesh) {
     const UnknownPTR<OVId> tube = BrepEntity(Tube(0, 10, 2, 5));
     const Call call = Invoke(0, ContourArgs(IdValue(tube), ContourFrame(), 0.1, 0.01));
     ASSERT_NE(ResultCurves(call.result), nullptr) << call.outcome;
@@ -506,8 +533,7 @@ TEST_F(RotationalContour, FeedsTheDisplayMeshOfABrepOneCallPerMesh)
 // ---------------------------------------------------------------------------------
 // The readers and helpers on their own.
 
-TEST_F(RotationalContour, MeshReaderUpdatesTheGraphicAndRestoresTheDrawingState)
-{
+TEST_F(RotationalContour, MeshReaderUpdatesTheGraphicAndRestoresTheDrawingState) {
     const UnknownPTR<OVId> tube = BrepEntity(Tube(0, 10, 2, 5));
     Orvant::OVZeichnung& drawing = *Orvant::Grundklasse::GetZeichnung();
     for (const bool state : {false, true}) {
@@ -534,8 +560,7 @@ TEST_F(RotationalContour, MeshReaderUpdatesTheGraphicAndRestoresTheDrawingState)
     }
 }
 
-TEST_F(RotationalContour, CurvesReaderRefusesWhatIsNoCurveArray)
-{
+TEST_F(RotationalContour, CurvesReaderRefusesWhatIsNoCurveArray) {
     const UnknownPTR<OVId> tube = BrepEntity(Tube(0, 10, 2, 5));
     std::unique_ptr<RevolvedSolidCalculatorInterface> calculator(CreateRevolvedSolidCalculator());
     for (const UnknownPTR<OVId>& id : {tube, UnknownPTR<OVId>(new OVId(999999)), UnknownPTR<OVId>()}) {
@@ -552,21 +577,20 @@ TEST_F(RotationalContour, CurvesReaderRefusesWhatIsNoCurveArray)
     EXPECT_FALSE(Orvant::AddCurvesToCalculator(m_curves, calculator.get(), -1.0));
 }
 
-TEST_F(RotationalContour, GetCurveEndPointAnswersEitherEnd)
-{
+TEST_F(RotationalContour, GetCurveEndPointAnswersEitherEnd) {
     std::unique_ptr<IwCurve> line(Line(1, 2, 3, 4, 5, 6));
     EXPECT_EQ(Orvant::GetCurveEndPoint(line.get(), false), IwVector3d(1, 2, 3));
     EXPECT_EQ(Orvant::GetCurveEndPoint(line.get(), true), IwVector3d(4, 5, 6));
     EXPECT_FALSE(Orvant::GetCurveEndPoint(nullptr, true).IsInitialized());
 }
 
-TEST(GapMessage, IsFormattedWhateverTheLengthAndRefusesAFaultyPattern)
-{
+TEST(GapMessage, IsFormattedWhateverTheLengthAndRefusesAFaultyPattern) {
     const IwVector3d p(1.5, -2.25, 1e300);
     const std::string huge = Orvant::FormatGapMessage(Orvant::kGapMessageTemplate, p, 0.02, 0.01);
     EXPECT_GT(huge.size(), 400u);
     EXPECT_EQ(huge.rfind("Detected a large gap along axis near point {1.500, -2.250, 1", 0), 0u);
-    const std::string tail = "}, gapSize = 0.02. Check if solids are disconnected or try to increase gapTolerance = 0.01. ";
+    const std::string tail =
+        "}, gapSize = 0.02. Check if solids are disconnected or try to increase gapTolerance = 0.01. ";
     ASSERT_GT(huge.size(), tail.size());
     EXPECT_EQ(huge.substr(huge.size() - tail.size()), tail);
 
@@ -587,8 +611,7 @@ TEST(GapMessage, IsFormattedWhateverTheLengthAndRefusesAFaultyPattern)
         {"%d %f %f %g %g", untranslated},
         {"trailing %", untranslated},
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(Orvant::FormatGapMessage(row.pattern, q, 0.5, 0.01), row.text) << row.pattern;
+    for (const Row& row : rows) EXPECT_EQ(Orvant::FormatGapMessage(row.pattern, q, 0.5, 0.01), row.text) << row.pattern;
 }
 
 }  // namespace

@@ -28,29 +28,24 @@ namespace fs = std::filesystem;
 constexpr const char* kLogName = "RevolvedSolidCalculatorLog.txt";
 
 class TempFolder {
-public:
-    TempFolder()
-    {
+  public:
+    TempFolder() {
         std::string pattern = (fs::temp_directory_path() / "contour-trace-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
+        if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code error;
-        if (!m_path.empty())
-            fs::remove_all(m_path, error);
+        if (!m_path.empty()) fs::remove_all(m_path, error);
     }
     const fs::path& Path() const { return m_path; }
 
-private:
+  private:
     fs::path m_path;
 };
 
-std::string ReadAll(const fs::path& path)
-{
+std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -58,9 +53,9 @@ std::string ReadAll(const fs::path& path)
 }
 
 // A tube from x = 0 to 10 about the X axis, radii 2 and 5, as a .brep file.
-void WriteTube(const fs::path& path)
-{
-    BRepBuilderAPI_MakePolygon polygon(gp_Pnt(0, 2, 0), gp_Pnt(10, 2, 0), gp_Pnt(10, 5, 0), gp_Pnt(0, 5, 0), Standard_True);
+void WriteTube(const fs::path& path) {
+    BRepBuilderAPI_MakePolygon polygon(gp_Pnt(0, 2, 0), gp_Pnt(10, 2, 0), gp_Pnt(10, 5, 0), gp_Pnt(0, 5, 0),
+                                       Standard_True);
     const TopoDS_Face face = BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
     const TopoDS_Shape tube = BRepPrimAPI_MakeRevol(face, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0))).Shape();
     ASSERT_TRUE(BRepTools::Write(tube, path.string().c_str()));
@@ -74,28 +69,24 @@ struct RunnerRun {
 
 // Runs `orvant run script.orv` in `folder`, with QEL_TRACE_LEVEL = `level` (unset
 // when null), and waits for it.
-RunnerRun RunRunner(const fs::path& folder, const char* level)
-{
+RunnerRun RunRunner(const fs::path& folder, const char* level) {
     const std::string outPath = (folder / "stdout.txt").string();
     const std::string errPath = (folder / "stderr.txt").string();
     const pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(folder.c_str()) != 0)
-            _exit(126);
+        if (chdir(folder.c_str()) != 0) _exit(126);
         if (level != nullptr)
             setenv("QEL_TRACE_LEVEL", level, 1);
         else
             unsetenv("QEL_TRACE_LEVEL");
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
-            _exit(126);
+        if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
         execl(ORVANT_PATH, ORVANT_PATH, "run", "script.orv", static_cast<char*>(nullptr));
         _exit(127);
     }
     RunnerRun run;
-    if (pid < 0)
-        return run;
+    if (pid < 0) return run;
     int status = 0;
     waitpid(pid, &status, 0);
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -104,14 +95,14 @@ RunnerRun RunRunner(const fs::path& folder, const char* level)
     return run;
 }
 
-TEST(RotationalContourTrace, TheRunnerWritesTheLogAtTheConfiguredLevel)
-{
+TEST(RotationalContourTrace, TheRunnerWritesTheLogAtTheConfiguredLevel) {
     // Lines of the levels: the curve summary needs 1, progress lines 3, the interval
     // tree's histogram 4.
     const std::vector<std::string> summary = {"Curve approximation finished: "};
-    const std::vector<std::string> progress = {
-        "Computed domain interval [0.000; 10.000] along axis (", "Intersection of axis and solid consists of ",
-        "Created and pushed ", "Constructed min/max profiles with ", "Finished calculating revolved solid with curves ("};
+    const std::vector<std::string> progress = {"Computed domain interval [0.000; 10.000] along axis (",
+                                               "Intersection of axis and solid consists of ", "Created and pushed ",
+                                               "Constructed min/max profiles with ",
+                                               "Finished calculating revolved solid with curves ("};
     const std::string histogram = "Length histogram:";
     struct Row {
         const char* level;  // null: unset

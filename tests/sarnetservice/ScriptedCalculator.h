@@ -18,10 +18,7 @@ struct Piece {
 };
 
 // A piece of constant distance r over [a, b].
-inline Piece Flat(double a, double b, double r)
-{
-    return {a, b, {r, r, r, r}};
-}
+inline Piece Flat(double a, double b, double r) { return {a, b, {r, r, r, r}}; }
 
 // What the next calculator answers from CalculateCurves.
 struct Script {

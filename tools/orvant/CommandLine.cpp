@@ -6,8 +6,7 @@
 
 namespace orvant {
 
-std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv, std::string& errorText)
-{
+std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv, std::string& errorText) {
     if (argc < 2 || std::string(argv[1]) != "run") {
         errorText = argc < 2 ? "no command given" : "unknown command \"" + std::string(argv[1]) + "\"";
         return std::nullopt;
@@ -39,8 +38,9 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                                (tolerance ? number > 0.0 : number >= 0.0);
             if (target || !valid) {
                 errorText = target ? argument + " given twice"
-                                   : argument + (tolerance ? " needs a positive number, not \""
-                                                           : " needs a number of 0 or more, not \"") +
+                                   : argument +
+                                         (tolerance ? " needs a positive number, not \""
+                                                    : " needs a number of 0 or more, not \"") +
                                          value + "\"";
                 return std::nullopt;
             }

@@ -17,15 +17,13 @@ using RegisterServiceFuncsEntry = void (*)(const Orvant::Registry&);
 using CleanUpEntry = void (*)();
 
 template <class F>
-F Entry(void* handle, const char* name)
-{
+F Entry(void* handle, const char* name) {
     return reinterpret_cast<F>(dlsym(handle, name));
 }
 
 }  // namespace
 
-bool PluginLibrary::Load(const std::string& path, std::string& errorText)
-{
+bool PluginLibrary::Load(const std::string& path, std::string& errorText) {
     m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (m_handle == nullptr) {
         const char* reason = dlerror();
@@ -36,7 +34,8 @@ bool PluginLibrary::Load(const std::string& path, std::string& errorText)
     const auto registerFunctions = Entry<RegisterServiceFuncsEntry>(m_handle, "RegisterServiceFuncs");
     m_cleanUp = Entry<CleanUpEntry>(m_handle, "OV_CleanUp");
     if (registerCategories == nullptr || registerFunctions == nullptr || m_cleanUp == nullptr) {
-        errorText = "\"" + path + "\" is no service plug-in (RegisterMainCategories, RegisterServiceFuncs or "
+        errorText = "\"" + path +
+                    "\" is no service plug-in (RegisterMainCategories, RegisterServiceFuncs or "
                     "OV_CleanUp is missing)";
         return false;
     }
@@ -62,10 +61,8 @@ bool PluginLibrary::Load(const std::string& path, std::string& errorText)
     return true;
 }
 
-void PluginLibrary::CleanUp() const
-{
-    if (m_cleanUp != nullptr)
-        m_cleanUp();
+void PluginLibrary::CleanUp() const {
+    if (m_cleanUp != nullptr) m_cleanUp();
 }
 
 }  // namespace orvant

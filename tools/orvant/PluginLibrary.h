@@ -11,7 +11,7 @@ namespace orvant {
 // own registry. The library stays loaded until the process ends, so that the kit
 // objects it made can be freed with its code still in place.
 class PluginLibrary {
-public:
+  public:
     // Loads the plug-in at `path`. Failure (the library cannot be loaded, an entry is
     // missing, a registration entry throws) answers false with `errorText` set.
     bool Load(const std::string& path, std::string& errorText);
@@ -23,7 +23,7 @@ public:
     // Calls the plug-in's OV_CleanUp; nothing when it is not loaded.
     void CleanUp() const;
 
-private:
+  private:
     void* m_handle = nullptr;
     void (*m_cleanUp)() = nullptr;
     RecordingRegistry m_registry;

@@ -10,7 +10,7 @@ namespace orvant {
 // its name (a later record of the same name replaces an earlier one). Records with
 // a null name or a null dispatcher are left out.
 class RecordingRegistry : public Orvant::Registry {
-public:
+  public:
     void RegisterFunction(const Orvant::ServiceFunctionRecord* record,
                           Orvant::ServiceDispatcher dispatcher) const override;
 
@@ -20,7 +20,7 @@ public:
     const Orvant::RegisteredFunction* Any() const;
     std::size_t Size() const { return m_functions.size(); }
 
-private:
+  private:
     mutable std::map<std::string, Orvant::RegisteredFunction> m_functions;
 };
 

@@ -23,8 +23,8 @@ struct Expression {
 };
 
 struct Statement {
-    int line = 0;         // 1-based line of the script
-    std::string target;   // the variable assigned to; empty for a bare expression
+    int line = 0;        // 1-based line of the script
+    std::string target;  // the variable assigned to; empty for a bare expression
     Expression expression;
 };
 

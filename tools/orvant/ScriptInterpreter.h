@@ -28,12 +28,12 @@ namespace orvant {
 // script error (a service exception, a platform error text, a wrong call of a
 // built-in, an unknown name), 2 for a model file that cannot be read or written.
 class ScriptInterpreter {
-public:
+  public:
     ScriptInterpreter(const RecordingRegistry& registry, std::filesystem::path baseFolder, std::ostream& out);
 
     void Run(const Script& script);
 
-private:
+  private:
     using Arguments = std::vector<Orvant::AllMemb>;
 
     Orvant::AllMemb Evaluate(const Expression& expression);
@@ -41,7 +41,8 @@ private:
     // Element `index` (a whole number from 0) of `indexed`, an array; a script error
     // for any other value, an index that is no whole number or one out of range.
     Orvant::AllMemb Element(const Orvant::AllMemb& indexed, const Orvant::AllMemb& index);
-    Orvant::AllMemb CallRegistered(const Orvant::RegisteredFunction& function, const std::string& name, Arguments& args);
+    Orvant::AllMemb CallRegistered(const Orvant::RegisteredFunction& function, const std::string& name,
+                                   Arguments& args);
 
     // Runs `call`, a call into the plug-in, turning whatever it throws into a script
     // error named after `name`.

@@ -15,7 +15,7 @@ namespace orvant {
 // `VOID` is no name. Every fault throws ScriptSyntaxError with its line; a number
 // that is not finite is one.
 class ScriptParser {
-public:
+  public:
     static Script Parse(const std::string& text);
 };
 

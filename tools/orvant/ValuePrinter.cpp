@@ -11,19 +11,16 @@
 namespace orvant {
 namespace {
 
-std::string FormatNumber(double value)
-{
+std::string FormatNumber(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17g", value);
     return buffer;
 }
 
-std::string Quote(const std::string& text)
-{
+std::string Quote(const std::string& text) {
     std::string quoted = "\"";
     for (const char c : text) {
-        if (c == '"' || c == '\\')
-            quoted += '\\';
+        if (c == '"' || c == '\\') quoted += '\\';
         quoted += c;
     }
     return quoted + "\"";
@@ -31,15 +28,11 @@ std::string Quote(const std::string& text)
 
 }  // namespace
 
-std::string FormatValue(const Orvant::Members* value)
-{
+std::string FormatValue(const Orvant::Members* value) {
     using namespace Orvant;
-    if (value == nullptr)
-        return "VOID";
-    if (const auto* real = dynamic_cast<const Real*>(value))
-        return FormatNumber(real->GetDouble());
-    if (const auto* text = dynamic_cast<const String*>(value))
-        return Quote(text->GetVal());
+    if (value == nullptr) return "VOID";
+    if (const auto* real = dynamic_cast<const Real*>(value)) return FormatNumber(real->GetDouble());
+    if (const auto* text = dynamic_cast<const String*>(value)) return Quote(text->GetVal());
     if (const auto* point = dynamic_cast<const Punkt*>(value))
         return "{" + FormatNumber((*point)[0]) + ", " + FormatNumber((*point)[1]) + ", " + FormatNumber((*point)[2]) +
                "}";
@@ -53,8 +46,7 @@ std::string FormatValue(const Orvant::Members* value)
         auto* elements = const_cast<ArrayMem*>(array);
         std::string text = "[";
         for (std::int32_t i = 0; i < elements->NofElements(); ++i) {
-            if (i > 0)
-                text += ", ";
+            if (i > 0) text += ", ";
             text += FormatValue(elements->GetMember(i));
         }
         return text + "]";

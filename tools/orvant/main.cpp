@@ -27,16 +27,14 @@ namespace {
 using namespace orvant;
 
 // The plug-in built with this runner, found from the runner's own place.
-std::string DefaultPluginPath()
-{
+std::string DefaultPluginPath() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     const std::filesystem::path folder = error ? std::filesystem::path(".") : self.parent_path();
     return (folder / ORVANT_DEFAULT_PLUGIN_RELATIVE_PATH).lexically_normal().string();
 }
 
-bool ReadFile(const std::string& path, std::string& text, std::string& errorText)
-{
+bool ReadFile(const std::string& path, std::string& text, std::string& errorText) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         errorText = "is a folder";
@@ -57,8 +55,7 @@ bool ReadFile(const std::string& path, std::string& text, std::string& errorText
     return true;
 }
 
-int Run(int argc, const char* const* argv)
-{
+int Run(int argc, const char* const* argv) {
     std::string errorText;
     const std::optional<CommandLine> line = CommandLine::Parse(argc, argv, errorText);
     if (!line) {
@@ -79,8 +76,7 @@ int Run(int argc, const char* const* argv)
         return kExitUsageError;
     }
 
-    if (line->modelingTolerance)
-        Orvant::Utilities::SetModelingBrepTolerance(*line->modelingTolerance);
+    if (line->modelingTolerance) Orvant::Utilities::SetModelingBrepTolerance(*line->modelingTolerance);
     if (line->displayDeflection) {
         try {
             Orvant::DisplayMeshes::SetDisplayDeflection(*line->displayDeflection);
@@ -119,8 +115,7 @@ int Run(int argc, const char* const* argv)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     try {
         return Run(argc, argv);
     } catch (const std::exception& exception) {

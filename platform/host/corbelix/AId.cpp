@@ -12,19 +12,10 @@ AId::AId(const UnknownPTR<OVId>& id, std::string name) : NullableMember(std::mov
 
 AId::~AId() = default;
 
-std::int32_t AId::GetTyp() const
-{
-    return TypeIds::kId;
-}
+std::int32_t AId::GetTyp() const { return TypeIds::kId; }
 
-AId* AId::GetAsAId(bool)
-{
-    return this;
-}
+AId* AId::GetAsAId(bool) { return this; }
 
-UnknownPTR<OVId> AId::GetId() const
-{
-    return m_id;
-}
+UnknownPTR<OVId> AId::GetId() const { return m_id; }
 
 }  // namespace Orvant

@@ -13,20 +13,17 @@ AllMemb::AllMemb(const UnknownPTR<OVId>& id) : AllUnknown(new AId(id, "")) {}
 
 AllMemb::~AllMemb() = default;
 
-AllMemb& AllMemb::operator=(Members* value) noexcept
-{
+AllMemb& AllMemb::operator=(Members* value) noexcept {
     Assign(value);
     return *this;
 }
 
-AllMemb::operator Members*() const noexcept
-{
+AllMemb::operator Members*() const noexcept {
     // Only Members ever enter an AllMemb, so the static cast is exact.
     return static_cast<Members*>(GetUnknown());
 }
 
-Members* AllMemb::operator->() const
-{
+Members* AllMemb::operator->() const {
     Members* value = *this;
     if (value == nullptr)
         throw Detail::Substitute(_Tr("Type error: %1 expected but %2 given"), {_Tr("value"), kVoidName});

@@ -5,8 +5,7 @@
 
 namespace Orvant {
 
-OVZeichnung* Grundklasse::GetZeichnung()
-{
+OVZeichnung* Grundklasse::GetZeichnung() {
     static OVZeichnung& drawing = ProcessWide<OVZeichnung>("corbelix.drawing.v1");
     return &drawing;
 }

@@ -11,8 +11,7 @@ struct HealingSettings {
     std::uint32_t manifoldFlags = kDefaultManifoldFlags;
 };
 
-HealingSettings& Settings()
-{
+HealingSettings& Settings() {
     static HealingSettings& settings = ProcessWide<HealingSettings>("corbelix.healing-settings.v1");
     return settings;
 }

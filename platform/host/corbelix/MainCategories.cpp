@@ -9,8 +9,7 @@
 
 namespace Orvant {
 
-MemberPTR<ArrayMem> MainCategories::ToArray(const char* const* namesTable) const
-{
+MemberPTR<ArrayMem> MainCategories::ToArray(const char* const* namesTable) const {
     if (m_displayName == nullptr || namesTable == nullptr)
         throw _Tr("A category record needs a display name and a names table");
     // Plug-in categories are negative; category c is entry -1-c of the table.
@@ -18,8 +17,7 @@ MemberPTR<ArrayMem> MainCategories::ToArray(const char* const* namesTable) const
     if (m_id < 0) {
         const std::int64_t index = -1 - static_cast<std::int64_t>(m_id);
         std::int64_t entry = 0;
-        while (entry < index && namesTable[entry] != nullptr)
-            ++entry;
+        while (entry < index && namesTable[entry] != nullptr) ++entry;
         name = namesTable[entry];  // the terminator when the table is too short
     }
     if (name == nullptr)

@@ -8,9 +8,6 @@ OVId::OVId(std::int64_t id) noexcept : m_id(id) {}
 
 OVId::~OVId() = default;
 
-std::int32_t OVId::GetTyp() const
-{
-    return TypeIds::kOVId;
-}
+std::int32_t OVId::GetTyp() const { return TypeIds::kOVId; }
 
 }  // namespace Orvant

@@ -8,9 +8,6 @@ OVVector3d::OVVector3d(double x, double y, double z) noexcept : m_x(x), m_y(y), 
 
 OVVector3d::~OVVector3d() = default;
 
-std::int32_t OVVector3d::GetTyp() const
-{
-    return TypeIds::kOVVector3d;
-}
+std::int32_t OVVector3d::GetTyp() const { return TypeIds::kOVVector3d; }
 
 }  // namespace Orvant

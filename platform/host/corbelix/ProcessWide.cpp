@@ -17,8 +17,7 @@ struct SlotTable {
 
 // The executable's table is the process's. Exported from executables by the link
 // option in CMakeLists.txt; hidden in plug-ins by their export list.
-extern "C" __attribute__((visibility("default"))) void* OrvantProcessSlots()
-{
+extern "C" __attribute__((visibility("default"))) void* OrvantProcessSlots() {
     static SlotTable* const table = new SlotTable();  // never destroyed: see ProcessWide.h
     return table;
 }
@@ -26,8 +25,7 @@ extern "C" __attribute__((visibility("default"))) void* OrvantProcessSlots()
 namespace Orvant {
 namespace {
 
-SlotTable& Table()
-{
+SlotTable& Table() {
     static SlotTable* const table = [] {
         using TableFunction = void* (*)();
         if (void* symbol = dlsym(RTLD_DEFAULT, "OrvantProcessSlots"))
@@ -39,13 +37,11 @@ SlotTable& Table()
 
 }  // namespace
 
-void* ProcessWideSlot(const char* key, void* (*create)())
-{
+void* ProcessWideSlot(const char* key, void* (*create)()) {
     SlotTable& table = Table();
     std::lock_guard<std::mutex> lock(table.mutex);
     void*& slot = table.slots[key];
-    if (slot == nullptr)
-        slot = create();
+    if (slot == nullptr) slot = create();
     return slot;
 }
 

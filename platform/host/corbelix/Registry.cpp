@@ -12,8 +12,7 @@ struct DefaultRegistryTable {
     std::vector<RegisteredFunction> entries;
 };
 
-DefaultRegistryTable& Table()
-{
+DefaultRegistryTable& Table() {
     static DefaultRegistryTable& table = ProcessWide<DefaultRegistryTable>("corbelix.default-registry.v1");
     return table;
 }
@@ -22,15 +21,13 @@ DefaultRegistryTable& Table()
 
 Registry::~Registry() = default;
 
-void Registry::RegisterFunction(const ServiceFunctionRecord* record, ServiceDispatcher dispatcher) const
-{
+void Registry::RegisterFunction(const ServiceFunctionRecord* record, ServiceDispatcher dispatcher) const {
     DefaultRegistryTable& table = Table();
     std::lock_guard<std::mutex> lock(table.mutex);
     table.entries.push_back(RegisteredFunction{record, dispatcher});
 }
 
-std::vector<RegisteredFunction> Registry::DefaultRegistrations()
-{
+std::vector<RegisteredFunction> Registry::DefaultRegistrations() {
     DefaultRegistryTable& table = Table();
     std::lock_guard<std::mutex> lock(table.mutex);
     return table.entries;

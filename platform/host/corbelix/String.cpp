@@ -10,19 +10,10 @@ String::String(std::string name, std::string text) : NullableMember(std::move(na
 
 String::~String() = default;
 
-std::int32_t String::GetTyp() const
-{
-    return TypeIds::kString;
-}
+std::int32_t String::GetTyp() const { return TypeIds::kString; }
 
-String* String::GetAsString(bool)
-{
-    return this;
-}
+String* String::GetAsString(bool) { return this; }
 
-const std::string& String::GetVal() const
-{
-    return m_text;
-}
+const std::string& String::GetVal() const { return m_text; }
 
 }  // namespace Orvant

@@ -5,8 +5,7 @@
 
 namespace Orvant::Detail {
 
-std::string Substitute(const std::string& pattern, std::initializer_list<std::string> values)
-{
+std::string Substitute(const std::string& pattern, std::initializer_list<std::string> values) {
     const std::vector<std::string> args(values);
     std::string text;
     text.reserve(pattern.size());
@@ -22,14 +21,12 @@ std::string Substitute(const std::string& pattern, std::initializer_list<std::st
     return text;
 }
 
-std::string NumberText(double value)
-{
+std::string NumberText(double value) {
     char buffer[32];
     for (int precision = 1; precision <= 17; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
         double back = 0.0;
-        if (std::sscanf(buffer, "%lf", &back) == 1 && back == value)
-            return buffer;
+        if (std::sscanf(buffer, "%lf", &back) == 1 && back == value) return buffer;
     }
     std::snprintf(buffer, sizeof buffer, "%.17g", value);
     return buffer;

@@ -2,8 +2,7 @@
 
 namespace Orvant {
 
-std::string _Tr(const std::string& text)
-{
+std::string _Tr(const std::string& text) {
     // No translation table in this build: every text is its own translation.
     return text;
 }

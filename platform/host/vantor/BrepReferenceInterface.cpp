@@ -20,8 +20,7 @@ struct InstanceSlot {
     BrepReferenceInterface* instance = nullptr;
 };
 
-InstanceSlot& Slot()
-{
+InstanceSlot& Slot() {
     static InstanceSlot& slot = ProcessWide<InstanceSlot>("vantor.brep-reference-interface.v1");
     return slot;
 }
@@ -29,16 +28,13 @@ InstanceSlot& Slot()
 // Frees the kept side bodies when the module that holds this copy of the library
 // goes away: their code may live in that module.
 struct ReleaseAtModuleTeardown {
-    ~ReleaseAtModuleTeardown()
-    {
-        if (BrepReferenceInterface* instance = Slot().instance)
-            instance->ReleaseSideBreps();
+    ~ReleaseAtModuleTeardown() {
+        if (BrepReferenceInterface* instance = Slot().instance) instance->ReleaseSideBreps();
     }
 } g_releaseAtModuleTeardown;
 
 // The B-rep entity that owns `brep`, or null.
-CADEntity* EntityOwning(const IwBrep* brep)
-{
+CADEntity* EntityOwning(const IwBrep* brep) {
     for (std::int64_t number : CADEntity::AllIds()) {
         CADEntity* entity = CADEntity::GetFromNumber(number);
         if (entity != nullptr && entity->GetEntityType() == AbstractCADEntity::TypeBrep &&
@@ -61,8 +57,7 @@ struct BrepReferenceInterface::Split {
     std::unique_ptr<IwBrep> otherSide;
 
     bool Answers(std::int64_t e, std::uint64_t r, const std::vector<std::vector<std::uint32_t>>& g, std::uint32_t f,
-                 std::int32_t t) const
-    {
+                 std::int32_t t) const {
         return entity == e && revision == r && groups == g && face == f && rebuildType == t;
     }
 };
@@ -71,51 +66,36 @@ BrepReferenceInterface::BrepReferenceInterface() = default;
 
 BrepReferenceInterface::~BrepReferenceInterface() = default;
 
-BrepReferenceInterface* BrepReferenceInterface::Make()
-{
-    return new BrepReferenceInterface();
-}
+BrepReferenceInterface* BrepReferenceInterface::Make() { return new BrepReferenceInterface(); }
 
-BrepReferenceInterface* BrepReferenceInterface::GetInstance(bool create)
-{
+BrepReferenceInterface* BrepReferenceInterface::GetInstance(bool create) {
     InstanceSlot& slot = Slot();
     if (slot.instance == nullptr && create)
         slot.instance = Make();  // lives as long as the process, like every slot object
     return slot.instance;
 }
 
-void BrepReferenceInterface::ReleaseSideBreps()
-{
-    m_split.reset();
-}
+void BrepReferenceInterface::ReleaseSideBreps() { m_split.reset(); }
 
-std::size_t BrepReferenceInterface::GetKeptSideBrepCount() const
-{
-    return m_split != nullptr ? 2 : 0;
-}
+std::size_t BrepReferenceInterface::GetKeptSideBrepCount() const { return m_split != nullptr ? 2 : 0; }
 
 IwBrep* BrepReferenceInterface::GetSideBrep(const std::vector<std::vector<std::uint32_t>>& edgeIdGroups,
-                                            std::uint32_t faceId, std::int32_t rebuildType, bool farSide)
-{
+                                            std::uint32_t faceId, std::int32_t rebuildType, bool farSide) {
     if (edgeIdGroups.empty() ||
         (rebuildType != IW_RB_NONE && rebuildType != IW_RB_PLANAR_CAP && rebuildType != IW_RB_EXTEND_SURFACE))
         return nullptr;
     const BrepElementIdAdministration& ids = BrepElementIdAdministration::GetInstance();
     auto* face = dynamic_cast<IwFace*>(ids.GetElement(faceId));
-    if (face == nullptr)
-        return nullptr;
+    if (face == nullptr) return nullptr;
     IwBrep* brep = face->GetBrep();
     CADEntity* entity = EntityOwning(brep);
-    if (entity == nullptr)
-        return nullptr;
+    if (entity == nullptr) return nullptr;
     std::vector<IwEdge*> loop;
     for (const std::vector<std::uint32_t>& group : edgeIdGroups) {
-        if (group.empty())
-            return nullptr;
+        if (group.empty()) return nullptr;
         for (std::uint32_t id : group) {
             auto* edge = dynamic_cast<IwEdge*>(ids.GetElement(id));
-            if (edge == nullptr || edge->GetBrep() != brep)
-                return nullptr;
+            if (edge == nullptr || edge->GetBrep() != brep) return nullptr;
             loop.push_back(edge);
         }
     }
@@ -126,16 +106,13 @@ IwBrep* BrepReferenceInterface::GetSideBrep(const std::vector<std::vector<std::u
         IwCopyBrepMap toCopy;
         std::unique_ptr<IwBrep> copy(new (context) IwBrep(*brep, &toCopy, nullptr, 1));
         IwTA<IwEdge*> copyLoop;
-        for (IwEdge* edge : loop)
-            copyLoop.Add(toCopy.FindAs<IwEdge>(edge));
+        for (IwEdge* edge : loop) copyLoop.Add(toCopy.FindAs<IwEdge>(edge));
         const auto type = static_cast<IwRebuildBrepType>(rebuildType);
         IwFeatureExecutive executive(context, copy.get());
-        if (executive.AddFeature(toCopy.FindAs<IwFace>(face), copyLoop, type, type) == nullptr)
-            return nullptr;
+        if (executive.AddFeature(toCopy.FindAs<IwFace>(face), copyLoop, type, type) == nullptr) return nullptr;
         IwBrep* base = nullptr;
         IwTA<IwBrep*> featureBodies;
-        if (executive.DoDefeature(base, featureBodies) != IW_SUCCESS)
-            return nullptr;
+        if (executive.DoDefeature(base, featureBodies) != IW_SUCCESS) return nullptr;
         auto split = std::make_unique<Split>();
         split->entity = entity->GetNumber();
         split->revision = entity->GetRevision();

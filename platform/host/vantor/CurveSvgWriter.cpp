@@ -20,17 +20,14 @@ using Matrix3 = std::array<std::array<double, 3>, 3>;
 
 // Eigenvectors of the symmetric matrix `a` by Jacobi rotations: the columns of
 // `vectors`, with the eigenvalues on the diagonal of `a` afterwards.
-void SymmetricEigen(Matrix3& a, Matrix3& vectors)
-{
+void SymmetricEigen(Matrix3& a, Matrix3& vectors) {
     vectors = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
     for (int sweep = 0; sweep < 50; ++sweep) {
         const double off = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
-        if (off <= 1e-30 * (a[0][0] * a[0][0] + a[1][1] * a[1][1] + a[2][2] * a[2][2]) || off == 0.0)
-            return;
+        if (off <= 1e-30 * (a[0][0] * a[0][0] + a[1][1] * a[1][1] + a[2][2] * a[2][2]) || off == 0.0) return;
         for (int p = 0; p < 2; ++p) {
             for (int q = p + 1; q < 3; ++q) {
-                if (a[p][q] == 0.0)
-                    continue;
+                if (a[p][q] == 0.0) continue;
                 const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
                 const double t = (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
                 const double c = 1.0 / std::sqrt(t * t + 1.0);
@@ -58,42 +55,33 @@ void SymmetricEigen(Matrix3& a, Matrix3& vectors)
     }
 }
 
-int LargestComponent(const IwVector3d& v)
-{
+int LargestComponent(const IwVector3d& v) {
     int best = 0;
     for (int i = 1; i < 3; ++i)
-        if (std::fabs(v[i]) > std::fabs(v[best]))
-            best = i;
+        if (std::fabs(v[i]) > std::fabs(v[best])) best = i;
     return best;
 }
 
-IwVector3d Positive(const IwVector3d& v)
-{
-    return v[LargestComponent(v)] < 0.0 ? -v : v;
-}
+IwVector3d Positive(const IwVector3d& v) { return v[LargestComponent(v)] < 0.0 ? -v : v; }
 
 // A box holding every curve (its control points), for the polyline tolerance.
-double RoughExtent(const IwTA<IwCurve*>& curves)
-{
+double RoughExtent(const IwTA<IwCurve*>& curves) {
     IwExtent3d box;
     for (ULONG i = 0; i < curves.GetSize(); ++i) {
-        if (curves[i] == nullptr)
-            continue;
+        if (curves[i] == nullptr) continue;
         IwExtent3d curveBox;
         if (curves[i]->CalculateBoundingBox(curves[i]->GetNaturalInterval(), curveBox) == IW_SUCCESS &&
             curveBox.IsInitialized())
             box.Add(curveBox);
     }
-    if (!box.IsInitialized())
-        return 0.0;
+    if (!box.IsInitialized()) return 0.0;
     const double extent = (box.GetMax() - box.GetMin()).Length();
     return std::isfinite(extent) ? extent : 0.0;
 }
 
 // The polyline of every curve, in array order.
 IwStatus Polylines(const IwTA<IwCurve*>& curves, std::vector<std::vector<IwVector3d>>& polylines,
-                   std::string& errorText)
-{
+                   std::string& errorText) {
     const double extent = RoughExtent(curves);
     const double chord = extent > kSvgMinExtent ? kSvgChordFraction * extent : 1e-6;
     polylines.clear();
@@ -104,23 +92,21 @@ IwStatus Polylines(const IwTA<IwCurve*>& curves, std::vector<std::vector<IwVecto
             return IW_ERR_BAD_ARGUMENT;
         }
         IwTA<IwVector3d> points;
-        if (curve->Tessellate(curve->GetNaturalInterval(), chord, kSvgAngleTolerance, 2, nullptr, &points,
-                              nullptr) != IW_SUCCESS ||
+        if (curve->Tessellate(curve->GetNaturalInterval(), chord, kSvgAngleTolerance, 2, nullptr, &points, nullptr) !=
+                IW_SUCCESS ||
             points.GetSize() == 0) {
             errorText = "curve " + std::to_string(i) + " of the curve array cannot be drawn";
             return IW_ERR_GENERIC;
         }
         std::vector<IwVector3d> polyline;
         polyline.reserve(points.GetSize());
-        for (ULONG k = 0; k < points.GetSize(); ++k)
-            polyline.push_back(points[k]);
+        for (ULONG k = 0; k < points.GetSize(); ++k) polyline.push_back(points[k]);
         polylines.push_back(std::move(polyline));
     }
     return IW_SUCCESS;
 }
 
-IwAxis2Placement PlaneOfPoints(const std::vector<std::vector<IwVector3d>>& polylines)
-{
+IwAxis2Placement PlaneOfPoints(const std::vector<std::vector<IwVector3d>>& polylines) {
     IwVector3d sum(0.0, 0.0, 0.0);
     std::size_t count = 0;
     for (const auto& polyline : polylines)
@@ -136,31 +122,27 @@ IwAxis2Placement PlaneOfPoints(const std::vector<std::vector<IwVector3d>>& polyl
             for (const IwVector3d& p : polyline) {
                 const IwVector3d d = p - centroid;
                 for (int r = 0; r < 3; ++r)
-                    for (int c = 0; c < 3; ++c)
-                        covariance[r][c] += d[r] * d[c];
+                    for (int c = 0; c < 3; ++c) covariance[r][c] += d[r] * d[c];
             }
         Matrix3 vectors{};
         SymmetricEigen(covariance, vectors);
         int smallest = 0;
         for (int i = 1; i < 3; ++i)
-            if (covariance[i][i] < covariance[smallest][smallest])
-                smallest = i;
+            if (covariance[i][i] < covariance[smallest][smallest]) smallest = i;
         // Points in no plane's direction (one point, or one line) keep the XY plane
         // if it holds them.
         const double largest = std::max({covariance[0][0], covariance[1][1], covariance[2][2]});
         const IwVector3d candidate(vectors[0][smallest], vectors[1][smallest], vectors[2][smallest]);
         int zeroCount = 0;
         for (int i = 0; i < 3; ++i)
-            if (covariance[i][i] <= 1e-20 * largest)
-                ++zeroCount;
+            if (covariance[i][i] <= 1e-20 * largest) ++zeroCount;
         if (zeroCount < 2 && candidate.Length() > 0.5)
             normal = candidate;
         else if (zeroCount >= 2 && largest > 0.0) {
             // A line: the plane through it closest to the XY plane, unless it runs along Z.
             int along = 0;
             for (int i = 1; i < 3; ++i)
-                if (covariance[i][i] > covariance[along][along])
-                    along = i;
+                if (covariance[i][i] > covariance[along][along]) along = i;
             const IwVector3d line(vectors[0][along], vectors[1][along], vectors[2][along]);
             const IwVector3d side = line.Cross(IwVector3d(0.0, 0.0, 1.0));
             normal = side.Length() > 1e-9 ? line.Cross(side) : IwVector3d(0.0, 1.0, 0.0);
@@ -195,55 +177,46 @@ IwAxis2Placement PlaneOfPoints(const std::vector<std::vector<IwVector3d>>& polyl
     return plane;
 }
 
-std::string Number(double value, int decimals)
-{
+std::string Number(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
 
-std::string ShortNumber(double value)
-{
+std::string ShortNumber(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.6g", value);
     return text;
 }
 
-std::string VectorText(const IwVector3d& v)
-{
+std::string VectorText(const IwVector3d& v) {
     return "(" + ShortNumber(std::fabs(v.x()) < 1e-12 ? 0.0 : v.x()) + ", " +
            ShortNumber(std::fabs(v.y()) < 1e-12 ? 0.0 : v.y()) + ", " +
            ShortNumber(std::fabs(v.z()) < 1e-12 ? 0.0 : v.z()) + ")";
 }
 
 // The largest of 1, 2 and 5 times a power of ten that is at most `limit` (> 0).
-double RoundLength(double limit)
-{
+double RoundLength(double limit) {
     const double power = std::pow(10.0, std::floor(std::log10(limit)));
     for (const double factor : {5.0, 2.0, 1.0})
-        if (factor * power <= limit)
-            return factor * power;
+        if (factor * power <= limit) return factor * power;
     return power;
 }
 
 }  // namespace
 
-IwStatus CurvePicturePlane(const IwTA<IwCurve*>& curves, IwAxis2Placement& plane, std::string& errorText)
-{
+IwStatus CurvePicturePlane(const IwTA<IwCurve*>& curves, IwAxis2Placement& plane, std::string& errorText) {
     std::vector<std::vector<IwVector3d>> polylines;
     const IwStatus status = Polylines(curves, polylines, errorText);
-    if (status != IW_SUCCESS)
-        return status;
+    if (status != IW_SUCCESS) return status;
     plane = PlaneOfPoints(polylines);
     return IW_SUCCESS;
 }
 
-IwStatus MakeCurvesSvg(const IwTA<IwCurve*>& curves, std::string& svg, std::string& errorText)
-{
+IwStatus MakeCurvesSvg(const IwTA<IwCurve*>& curves, std::string& svg, std::string& errorText) {
     std::vector<std::vector<IwVector3d>> polylines;
     const IwStatus status = Polylines(curves, polylines, errorText);
-    if (status != IW_SUCCESS)
-        return status;
+    if (status != IW_SUCCESS) return status;
     const IwAxis2Placement plane = PlaneOfPoints(polylines);
     const IwVector3d& u = plane.GetXAxis();
     const IwVector3d& v = plane.GetYAxis();
@@ -281,9 +254,8 @@ IwStatus MakeCurvesSvg(const IwTA<IwCurve*>& curves, std::string& svg, std::stri
     }
     const double drawWidth = kSvgMaxWidth - 2.0 * kSvgMargin;
     const double drawHeight = kSvgMaxHeight - 2.0 * kSvgMargin;
-    const double scale =
-        std::min(du > kSvgMinExtent ? drawWidth / du : std::numeric_limits<double>::infinity(),
-                 dv > kSvgMinExtent ? drawHeight / dv : std::numeric_limits<double>::infinity());
+    const double scale = std::min(du > kSvgMinExtent ? drawWidth / du : std::numeric_limits<double>::infinity(),
+                                  dv > kSvgMinExtent ? drawHeight / dv : std::numeric_limits<double>::infinity());
     const double width = std::max(du * scale, drawWidth / 2.0) + 2.0 * kSvgMargin;
     const double pictureHeight = dv * scale;
     const double height = pictureHeight + 2.0 * kSvgMargin + kSvgLegendHeight;
@@ -349,12 +321,10 @@ IwStatus MakeCurvesSvg(const IwTA<IwCurve*>& curves, std::string& svg, std::stri
     return IW_SUCCESS;
 }
 
-IwStatus WriteCurvesSvg(const IwTA<IwCurve*>& curves, const std::string& path, std::string& errorText)
-{
+IwStatus WriteCurvesSvg(const IwTA<IwCurve*>& curves, const std::string& path, std::string& errorText) {
     std::string svg;
     const IwStatus status = MakeCurvesSvg(curves, svg, errorText);
-    if (status != IW_SUCCESS)
-        return status;
+    if (status != IW_SUCCESS) return status;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         errorText = "Cannot write \"" + path + "\": " + std::strerror(errno);

@@ -20,7 +20,7 @@ namespace Orvant {
 // from which both kinds of id are drawn. One per process (a ProcessWide slot), so
 // that the host and every plug-in it loads share it. One thread at a time.
 class EntityDatabase {
-public:
+  public:
     static EntityDatabase& Instance();
 
     CADEntity* Find(std::int64_t number) const;
@@ -56,7 +56,7 @@ public:
     // that `keep`, a curve array, holds too.
     static void FreeKernelObject(IwObject* object, const IwObject* keep);
 
-private:
+  private:
     struct ElementEntry {
         IwAObject* element;  // not owned; may dangle once its B-rep is edited
         std::int64_t entity;

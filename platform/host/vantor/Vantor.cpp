@@ -14,32 +14,28 @@ namespace {
 // Holds a handed-over kernel object until an entity owns it; frees it when the
 // hand-over fails, unless an entity owned it before.
 class HandedOver {
-public:
+  public:
     explicit HandedOver(IwObject* object) : m_object(object) {}
     HandedOver(const HandedOver&) = delete;
     HandedOver& operator=(const HandedOver&) = delete;
-    ~HandedOver()
-    {
+    ~HandedOver() {
         if (m_object != nullptr && !EntityDatabase::Instance().IsOwned(m_object, nullptr))
             EntityDatabase::FreeKernelObject(m_object, nullptr);
     }
-    IwObject* Release() noexcept
-    {
+    IwObject* Release() noexcept {
         IwObject* object = m_object;
         m_object = nullptr;
         return object;
     }
 
-private:
+  private:
     IwObject* m_object;
 };
 
 }  // namespace
 
-UnknownPTR<OVId> Vantor::DoHandoverZOKH(const MemberPTR<AId>& id, IwObject* kernelObject, int type, bool /*display*/)
-{
-    if (id.IsNull())
-        return CADEntity::CreateCADEntity(kernelObject, type, nullptr);
+UnknownPTR<OVId> Vantor::DoHandoverZOKH(const MemberPTR<AId>& id, IwObject* kernelObject, int type, bool /*display*/) {
+    if (id.IsNull()) return CADEntity::CreateCADEntity(kernelObject, type, nullptr);
 
     HandedOver handedOver(kernelObject);
     const UnknownPTR<OVId> entityId = id->GetId();
@@ -52,12 +48,10 @@ UnknownPTR<OVId> Vantor::DoHandoverZOKH(const MemberPTR<AId>& id, IwObject* kern
     if (entity->GetEntityType() != type)
         throw _Tr("DoHandoverZOKH: entity #" + std::to_string(entity->GetNumber()) + " is of type " +
                   std::to_string(entity->GetEntityType()) + ", not " + std::to_string(type));
-    if (kernelObject == nullptr)
-        throw _Tr("DoHandoverZOKH: no kernel object given");
+    if (kernelObject == nullptr) throw _Tr("DoHandoverZOKH: no kernel object given");
     EntityDatabase& database = EntityDatabase::Instance();
     const std::string refusal = database.CheckBody(kernelObject, type, entity);
-    if (!refusal.empty())
-        throw _Tr("DoHandoverZOKH: " + refusal);
+    if (!refusal.empty()) throw _Tr("DoHandoverZOKH: " + refusal);
     database.ReplaceKernel(*entity, handedOver.Release());
     return entity->GetId();
 }

@@ -8,7 +8,7 @@
 // An attribute that a program attaches to a kit object under a numeric id. The
 // object owns its attributes and deletes them with itself.
 class IwAttribute {
-public:
+  public:
     explicit IwAttribute(uint32_t id) : m_id(id) {}
     virtual ~IwAttribute() = default;
     uint32_t GetAttributeID() const { return m_id; }
@@ -27,13 +27,13 @@ public:
     // as it is.
     virtual void MergeForDerived(const IwAttribute& other) { (void)other; }
 
-private:
+  private:
     uint32_t m_id;
 };
 
 // A kit object that can carry attributes (curves, surfaces, topology).
 class IwAObject : public IwObject {
-public:
+  public:
     IwAObject() = default;
     explicit IwAObject(IwContext* context) : IwObject(context) {}
     // Attributes belong to one object: a copy starts without them.
@@ -58,6 +58,6 @@ public:
     // already is merged into it (IwAttribute::MergeForDerived). `source` may be this.
     void AddDerivedAttributes(const IwAObject& source);
 
-private:
+  private:
     std::vector<std::unique_ptr<IwAttribute>> m_attributes;
 };

@@ -10,7 +10,7 @@
 // every way of setting it either orthonormalises the given axes or leaves the frame
 // unchanged. A plain value type (not an IwObject).
 class IwAxis2Placement {
-public:
+  public:
     // The canonical frame: origin (0, 0, 0), X (1, 0, 0), Y (0, 1, 0).
     IwAxis2Placement();
 
@@ -54,7 +54,7 @@ public:
     // `angle` about `axis`. IW_ERR_BAD_ARGUMENT (frame unchanged) for a zero axis.
     IwStatus RotateAboutAxis(double angle, const IwVector3d& axis);
 
-private:
+  private:
     IwVector3d m_origin;
     IwVector3d m_x;
     IwVector3d m_y;

@@ -16,7 +16,7 @@ class IwBSplineCurveAccess;
 // A curve built from bad data (see the constructor) is not valid: IsValid answers
 // false and every operation answers IW_ERR_BAD_ARGUMENT.
 class IwBSplineCurve : public IwCurve {
-public:
+  public:
     // dimension: 3, or 2 (the z coordinates are then taken as 0);
     // lastControlPointIndex: n - 1 for n >= 2 control points in `controlPoints`;
     // lastKnotIndex: n + p, the index of the last of the n + p + 1 values in `knots`;
@@ -28,8 +28,7 @@ public:
     // context of the allocation `new (context) IwBSplineCurve(...)` is recorded).
     // Example: a cubic Bezier curve is (3, 3, 7, 3, four points, {0,0,0,0,1,1,1,1}).
     IwBSplineCurve(ULONG dimension, ULONG lastControlPointIndex, ULONG lastKnotIndex, short degree,
-                   const IwControlPoint* controlPoints, const double* knots,
-                   IwContext* context = nullptr);
+                   const IwControlPoint* controlPoints, const double* knots, IwContext* context = nullptr);
     IwBSplineCurve(const IwBSplineCurve& other);
     IwBSplineCurve& operator=(const IwBSplineCurve&) = delete;
     ~IwBSplineCurve() override;
@@ -82,36 +81,31 @@ public:
     IwStatus GetKnots(IwTA<double>& knots, IwTA<ULONG>* multiplicities = nullptr,
                       const IwExtent1d* interval = nullptr) const override;
     using IwCurve::IsLine;
-    bool IsLine(ULONG samplesPerSpan, double tolerance, IwVector3d& start,
-                IwVector3d& end) const override;
+    bool IsLine(ULONG samplesPerSpan, double tolerance, IwVector3d& start, IwVector3d& end) const override;
     bool IsArc(ULONG samplesPerSpan, double tolerance, IwAxis2Placement& placement, double& radius,
                double& startDegrees, double& endDegrees) const override;
-    IwStatus IsOnPlane(const IwVector3d& planePoint, const IwVector3d& normal, double tolerance,
-                       bool& onPlane, double& deviation,
-                       const IwExtent1d* interval = nullptr) const override;
+    IwStatus IsOnPlane(const IwVector3d& planePoint, const IwVector3d& normal, double tolerance, bool& onPlane,
+                       double& deviation, const IwExtent1d* interval = nullptr) const override;
     IwStatus CalculateBoundingBox(const IwExtent1d& interval, IwExtent3d& box) const override;
     IwStatus CalculateTightBoundingBox(const IwExtent1d& interval, IwExtent3d& box) const override;
-    IwStatus ApproximateLength(const IwExtent1d& interval, ULONG pointsPerSpan,
-                               double& length) const override;
-    IwStatus Tessellate(const IwExtent1d& interval, double chordTolerance, double angleTolerance,
-                        ULONG minPoints, IwTA<double>* parameters, IwTA<IwVector3d>* points,
-                        IwTA<IwVector3d>* tangents) const override;
-    IwStatus DropPoint(const IwExtent1d& interval, const IwVector3d& point, double tolerance,
-                       bool& found, double& parameter, double& distance) const override;
+    IwStatus ApproximateLength(const IwExtent1d& interval, ULONG pointsPerSpan, double& length) const override;
+    IwStatus Tessellate(const IwExtent1d& interval, double chordTolerance, double angleTolerance, ULONG minPoints,
+                        IwTA<double>* parameters, IwTA<IwVector3d>* points, IwTA<IwVector3d>* tangents) const override;
+    IwStatus DropPoint(const IwExtent1d& interval, const IwVector3d& point, double tolerance, bool& found,
+                       double& parameter, double& distance) const override;
     IwStatus Transform(const IwAxis2Placement& placement, const IwVector3d* scale = nullptr) override;
     IwStatus ReverseParameterization(const IwExtent1d& interval, IwExtent1d& newInterval) override;
     IwStatus CreateBySplitCurve(IwContext& context, double parameter, IwCurve*& after) override;
-    IwStatus ApproximateCurve(IwContext& context, const IwTA<double>& parameters, double tolerance,
-                              double& maxError, IwBSplineCurve*& result) const override;
+    IwStatus ApproximateCurve(IwContext& context, const IwTA<double>& parameters, double tolerance, double& maxError,
+                              IwBSplineCurve*& result) const override;
 
-protected:
+  protected:
     // An invalid, empty curve that a derived class fills with SetData.
     explicit IwBSplineCurve(IwContext* context);
 
     // Replaces the curve's data after checking it as the public constructor does;
     // false, and the curve unchanged, when the data is bad.
-    bool SetData(ULONG dimension, int degree, std::vector<IwControlPoint> controlPoints,
-                 std::vector<double> knots);
+    bool SetData(ULONG dimension, int degree, std::vector<IwControlPoint> controlPoints, std::vector<double> knots);
 
     // Splits this curve's data at `parameter` into [t0, parameter] (kept here) and
     // [parameter, t1] (put into `after`, a copy of this curve made by the caller).
@@ -128,7 +122,7 @@ protected:
     // interval up to the parameter slack, min <= max. Writes the clamped interval.
     bool CheckInterval(const IwExtent1d& interval, IwExtent1d& clamped) const;
 
-private:
+  private:
     friend class IwBSplineCurveAccess;
 
     bool m_valid = false;

@@ -31,7 +31,7 @@ struct IwBrepOcct;
 // An edge used twice by one face (the seam of a cylinder) has two uses of that face;
 // an edge used by three or more faces has one use per face side and is not manifold.
 class IwBrep : public IwSAGObject {
-public:
+  public:
     // Clean-up control, an int so that a caller can set and restore it around a
     // sequence of edits. While it is 0 (the default), every edit (RemoveFaces,
     // IwFace::DeleteInnerLoop) deletes at once the edges that lost their last use and
@@ -71,8 +71,8 @@ public:
     // (IW_ERR_GENERIC). withTriangulation (native format only): non-zero also
     // writes a display mesh of the faces, made with the linear `deflection` when it
     // is > 0, otherwise the mesh that the faces already carry (if any).
-    IwStatus WriteToFile(const std::string& fileName, int fileType = 0, int overwrite = 1,
-                         int withTriangulation = 0, double deflection = 0.0) const;
+    IwStatus WriteToFile(const std::string& fileName, int fileType = 0, int overwrite = 1, int withTriangulation = 0,
+                         double deflection = 0.0) const;
 
     // The faces in order. `loops`, when given, receives every loop of those faces,
     // face by face, in each face's loop order. Both lists are emptied first.
@@ -103,11 +103,10 @@ public:
     // meet stay. A merge that would spoil the shape (a valid one becoming invalid, a
     // closed shell open, or a tolerance growing past the kit's kMergeToleranceGrowth,
     // as when the pieces of a rim cut by a seam would become one edge) is not made:
-    // then only faces are merged, or nothing (IW_SUCCESS, the B-rep as it was). `keepEdges` and `keepVertices`, when given, list elements that stay
-    // in any case (null entries and elements of another B-rep are ignored).
-    // When nothing is removable the B-rep is left as it is and every pointer into it
-    // stays valid. Otherwise the B-rep is rebuilt in place: the IwBrep object and its
-    // own attributes stay, but every face, loop, edge and vertex is a new element
+    // then only faces are merged, or nothing (IW_SUCCESS, the B-rep as it was). `keepEdges` and `keepVertices`, when
+    // given, list elements that stay in any case (null entries and elements of another B-rep are ignored). When nothing
+    // is removable the B-rep is left as it is and every pointer into it stays valid. Otherwise the B-rep is rebuilt in
+    // place: the IwBrep object and its own attributes stay, but every face, loop, edge and vertex is a new element
     // (pointers to the old ones dangle, whatever m_deferTopologyCleanup says) and
     // carries the travelling attributes (IwAttribute::CopyForDerived) of the elements
     // it came from; the order is derived anew from the rebuilt shape.
@@ -115,7 +114,7 @@ public:
     // when Open CASCADE fails.
     IwStatus RemoveTopologicalEdgesAndVertices(const IwTA<IwEdge*>* keepEdges, const IwTA<IwVertex*>* keepVertices);
 
-private:
+  private:
     friend class OcctBrepBridge;
     friend class IwFace;
 

@@ -12,13 +12,13 @@
 // angle interval in radians, and at its knots the parameter equals the angle (in
 // between it differs slightly, as on every rational arc).
 class IwCircle : public IwBSplineCurve {
-public:
+  public:
     // anglesDegrees: [start, end] with 0 < end - start <= 360 (360 is a full
     // circle); radius > 0; dimension 3, or 2 for an arc in the XY plane. Bad input
     // makes an invalid curve (IsValid false, every operation IW_ERR_BAD_ARGUMENT).
     // `context` as for IwBSplineCurve.
-    IwCircle(const IwAxis2Placement& placement, const IwExtent1d& anglesDegrees, double radius,
-             ULONG dimension = 3, IwContext* context = nullptr);
+    IwCircle(const IwAxis2Placement& placement, const IwExtent1d& anglesDegrees, double radius, ULONG dimension = 3,
+             IwContext* context = nullptr);
     IwCircle(const IwCircle& other) = default;
     ~IwCircle() override = default;
 
@@ -30,8 +30,7 @@ public:
     bool IsArc(ULONG samplesPerSpan, double tolerance, IwAxis2Placement& placement, double& radius,
                double& startDegrees, double& endDegrees) const override;
     // Exact: radius times the angle between the interval's ends.
-    IwStatus ApproximateLength(const IwExtent1d& interval, ULONG pointsPerSpan,
-                               double& length) const override;
+    IwStatus ApproximateLength(const IwExtent1d& interval, ULONG pointsPerSpan, double& length) const override;
     // Only scales equal in magnitude on all three axes (a circle stays a circle).
     IwStatus Transform(const IwAxis2Placement& placement, const IwVector3d* scale = nullptr) override;
     // The reversed arc is described about the opposite Z axis: Y and Z flip and the
@@ -42,7 +41,7 @@ public:
     IwStatus DropPoint(const IwExtent1d& interval, const IwVector3d& point, double tolerance, bool& found,
                        double& parameter, double& distance) const override;
 
-private:
+  private:
     friend class IwBSplineCurveAccess;
 
     // An invalid arc to fill with Build.

@@ -17,7 +17,7 @@ constexpr int kIwMarkTypeCount = 8;
 // every object of the context at once, because an object counts as marked only while
 // the generation it recorded is the current one.
 class IwContext {
-public:
+  public:
     IwContext() = default;
     IwContext(const IwContext&) = delete;
     IwContext& operator=(const IwContext&) = delete;
@@ -37,7 +37,7 @@ public:
     // The current generation of `type` (0 for a kind out of range).
     uint32_t GetMarkGeneration(IwMarkType type) const;
 
-private:
+  private:
     friend class IwObject;
     std::size_t m_liveObjects = 0;
     // Generation 0 is what a fresh object records, so counters start at 1.

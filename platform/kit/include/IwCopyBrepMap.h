@@ -10,7 +10,7 @@ class IwTopology;
 // one entry per face, loop, loop use, edge use, edge and vertex. The map does not own
 // the elements; its entries dangle once an element is deleted.
 class IwCopyBrepMap {
-public:
+  public:
     IwCopyBrepMap() = default;
 
     // Records that `from` corresponds to `to` (replacing an earlier entry of `from`).
@@ -26,6 +26,6 @@ public:
     ULONG GetSize() const { return static_cast<ULONG>(m_map.size()); }
     void RemoveAll() { m_map.clear(); }
 
-private:
+  private:
     std::unordered_map<const IwTopology*, IwTopology*> m_map;
 };

@@ -38,7 +38,7 @@ constexpr unsigned long IW_CURVE_PROPERTY_CURVATURE_POINTS = 1;
 //
 // Every concrete kit curve is a B-spline (IwBSplineCurve, IwLine, IwCircle).
 class IwCurve : public IwAObject {
-public:
+  public:
     IwCurve() = default;
     explicit IwCurve(IwContext* context) : IwAObject(context) {}
     IwCurve(const IwCurve& other) : IwAObject(other) {}
@@ -90,9 +90,8 @@ public:
     // answer adds nothing beyond the ends). `options` is reserved and must be 0.
     // IW_ERR_BAD_ARGUMENT for an interval outside a natural interval, a bad
     // tolerance or an invalid curve; IW_ERR_GENERIC when the geometry kernel fails.
-    IwStatus GlobalCurveIntersect(const IwExtent1d& interval, const IwCurve& other,
-                                  const IwExtent1d& otherInterval, double tolerance,
-                                  IwSolutionArray& solutions, ULONG options = 0) const;
+    IwStatus GlobalCurveIntersect(const IwExtent1d& interval, const IwCurve& other, const IwExtent1d& otherInterval,
+                                  double tolerance, IwSolutionArray& solutions, ULONG options = 0) const;
 
     // True when the curve over `interval` (the natural interval when null) is no
     // longer than `tolerance` (>= 0): all of it then lies within the tolerance of its
@@ -119,9 +118,8 @@ public:
     // varies by rounding only are not meaningful. IW_ERR_BAD_ARGUMENT for another type,
     // a parameter or vector given, a bad tolerance or interval or an invalid curve;
     // IW_ERR_GENERIC when the analysis fails.
-    IwStatus GlobalPropertyAnalysis(const IwExtent1d& interval, unsigned long propertyType,
-                                    const double* parameter, const IwVector3d* vector,
-                                    double tolerance, IwSolutionArray& solutions) const;
+    IwStatus GlobalPropertyAnalysis(const IwExtent1d& interval, unsigned long propertyType, const double* parameter,
+                                    const IwVector3d* vector, double tolerance, IwSolutionArray& solutions) const;
 
     // The points at the two ends of the natural interval and, when asked, their
     // parameters.
@@ -144,8 +142,7 @@ public:
     // tolerance) is no line, except that an IwLine always is one, however short.
     // A tolerance of 0 means rounding only (1e-12 of the curve's size). `start` and
     // `end` receive the ends when the answer is true.
-    virtual bool IsLine(ULONG samplesPerSpan, double tolerance, IwVector3d& start,
-                        IwVector3d& end) const = 0;
+    virtual bool IsLine(ULONG samplesPerSpan, double tolerance, IwVector3d& start, IwVector3d& end) const = 0;
     bool IsLine(ULONG samplesPerSpan, double tolerance) const;
 
     // True when the curve is a circular arc within `tolerance` (checked at
@@ -153,16 +150,15 @@ public:
     // has the arc's centre as origin, the arc lies in its XY plane and runs
     // counter-clockwise about its Z axis from startDegrees to endDegrees (in
     // (0, 360] apart); the radius is `radius`. A line is no arc.
-    virtual bool IsArc(ULONG samplesPerSpan, double tolerance, IwAxis2Placement& placement,
-                       double& radius, double& startDegrees, double& endDegrees) const = 0;
+    virtual bool IsArc(ULONG samplesPerSpan, double tolerance, IwAxis2Placement& placement, double& radius,
+                       double& startDegrees, double& endDegrees) const = 0;
 
     // Whether the curve (over `interval`) lies within `tolerance` of the plane
     // through planePoint with `normal` (any length but zero: IW_ERR_BAD_ARGUMENT).
     // `deviation` receives the largest distance of the curve from the plane, found
     // exactly (not by sampling); onPlane = deviation <= tolerance.
-    virtual IwStatus IsOnPlane(const IwVector3d& planePoint, const IwVector3d& normal,
-                               double tolerance, bool& onPlane, double& deviation,
-                               const IwExtent1d* interval = nullptr) const = 0;
+    virtual IwStatus IsOnPlane(const IwVector3d& planePoint, const IwVector3d& normal, double tolerance, bool& onPlane,
+                               double& deviation, const IwExtent1d* interval = nullptr) const = 0;
 
     // A box that contains the curve over `interval` (the box of the control
     // points of that piece): quick, not tight. `box` is replaced.
@@ -170,13 +166,11 @@ public:
 
     // The smallest axis-aligned box of the curve over `interval`, from the curve's
     // end points and the exact extremes of each coordinate. `box` is replaced.
-    virtual IwStatus CalculateTightBoundingBox(const IwExtent1d& interval,
-                                               IwExtent3d& box) const = 0;
+    virtual IwStatus CalculateTightBoundingBox(const IwExtent1d& interval, IwExtent3d& box) const = 0;
 
     // The arc length over `interval` by Gauss-Legendre quadrature with
     // `pointsPerSpan` nodes in every knot span (1 to 61; more is more exact).
-    virtual IwStatus ApproximateLength(const IwExtent1d& interval, ULONG pointsPerSpan,
-                                       double& length) const = 0;
+    virtual IwStatus ApproximateLength(const IwExtent1d& interval, ULONG pointsPerSpan, double& length) const = 0;
 
     // A polyline of the curve over `interval`: the points include both ends, every
     // point of the curve lies within `chordTolerance` (> 0) of the polyline, the
@@ -184,16 +178,15 @@ public:
     // is > 0, and there are at least max(2, minPoints) points. Each non-null output
     // is replaced: parameters, points, unit tangents (zero where the curve has no
     // tangent). More than 1,000,000 points answers IW_ERR_BAD_ARGUMENT.
-    virtual IwStatus Tessellate(const IwExtent1d& interval, double chordTolerance,
-                                double angleTolerance, ULONG minPoints, IwTA<double>* parameters,
-                                IwTA<IwVector3d>* points, IwTA<IwVector3d>* tangents) const = 0;
+    virtual IwStatus Tessellate(const IwExtent1d& interval, double chordTolerance, double angleTolerance,
+                                ULONG minPoints, IwTA<double>* parameters, IwTA<IwVector3d>* points,
+                                IwTA<IwVector3d>* tangents) const = 0;
 
     // The point of the curve over `interval` nearest `point`: its parameter and its
     // distance, the ends included; `found` tells whether that distance is within
     // `tolerance`.
-    virtual IwStatus DropPoint(const IwExtent1d& interval, const IwVector3d& point,
-                               double tolerance, bool& found, double& parameter,
-                               double& distance) const = 0;
+    virtual IwStatus DropPoint(const IwExtent1d& interval, const IwVector3d& point, double tolerance, bool& found,
+                               double& parameter, double& distance) const = 0;
 
     // Moves the curve in place: every point p goes to placement's world image of
     // (scale.x * p.x, scale.y * p.y, scale.z * p.z) (no scale: p itself). So with a
@@ -201,15 +194,13 @@ public:
     // placement's Invert world coordinates into local ones. The parametrisation is
     // kept. A zero scale component answers IW_ERR_BAD_ARGUMENT; a circle accepts
     // only scales equal in magnitude on all three axes.
-    virtual IwStatus Transform(const IwAxis2Placement& placement,
-                               const IwVector3d* scale = nullptr) = 0;
+    virtual IwStatus Transform(const IwAxis2Placement& placement, const IwVector3d* scale = nullptr) = 0;
 
     // Reverses the direction of the curve: the point that was at t is afterwards
     // at interval.min + interval.max - t. With the natural interval as `interval`
     // the natural interval stays; `newInterval` receives the natural interval
     // afterwards (it may be the same object as `interval`).
-    virtual IwStatus ReverseParameterization(const IwExtent1d& interval,
-                                             IwExtent1d& newInterval) = 0;
+    virtual IwStatus ReverseParameterization(const IwExtent1d& interval, IwExtent1d& newInterval) = 0;
 
     // Splits the curve at `parameter` (strictly inside the natural interval): this
     // curve is trimmed to [t0, parameter] and `after` receives a new curve of the
@@ -221,7 +212,6 @@ public:
     // inner ones become knots of the result), within `tolerance` of the curve.
     // Kit curves are B-splines already, so the image is exact and `maxError`
     // receives 0. The result is a plain IwBSplineCurve in `context`.
-    virtual IwStatus ApproximateCurve(IwContext& context, const IwTA<double>& parameters,
-                                      double tolerance, double& maxError,
-                                      IwBSplineCurve*& result) const = 0;
+    virtual IwStatus ApproximateCurve(IwContext& context, const IwTA<double>& parameters, double tolerance,
+                                      double& maxError, IwBSplineCurve*& result) const = 0;
 };

@@ -16,7 +16,7 @@ struct IwEdgeOcct;
 // a closed edge such as a full circle), used by the faces that meet along it.
 // Owned by its IwBrep.
 class IwEdge : public IwTopology {
-public:
+  public:
     IwEdge(const IwEdge&) = delete;
     IwEdge& operator=(const IwEdge&) = delete;
     ~IwEdge() override;
@@ -61,7 +61,7 @@ public:
     // that collapses to a point, such as the pole of a sphere).
     IwCurve* GetCurve() const;
 
-private:
+  private:
     friend class OcctBrepBridge;
     friend class IwBrep;
     friend class IwEdgeuse;

@@ -8,7 +8,7 @@ class IwLoopuse;
 // The use of an edge by one side of a face, within one loop use. Owned by its loop
 // use. The uses of an edge form its radial cycle.
 class IwEdgeuse : public IwTopology {
-public:
+  public:
     IwEdgeuse(const IwEdgeuse&) = delete;
     IwEdgeuse& operator=(const IwEdgeuse&) = delete;
     ~IwEdgeuse() override;
@@ -29,7 +29,7 @@ public:
     // GetOtherVertex of the edge) as the loop is traversed.
     bool IsSameSense() const { return m_sameSense; }
 
-private:
+  private:
     friend class OcctBrepBridge;
     friend class IwBrep;
     IwEdgeuse(IwLoopuse* loopuse, IwEdge* edge, bool sameSense);

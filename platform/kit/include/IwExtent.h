@@ -4,10 +4,13 @@
 
 // A closed interval [min, max] of the reals, for example a curve's parameter range.
 class IwExtent1d {
-public:
+  public:
     IwExtent1d() = default;
     IwExtent1d(double min, double max) : m_min(min), m_max(max) {}
-    void SetMinMax(double min, double max) { m_min = min; m_max = max; }
+    void SetMinMax(double min, double max) {
+        m_min = min;
+        m_max = max;
+    }
     double GetMin() const { return m_min; }
     double GetMax() const { return m_max; }
     double GetLength() const { return m_max - m_min; }
@@ -18,14 +21,14 @@ public:
         return t >= m_min - tolerance && t <= m_max + tolerance;
     }
 
-private:
+  private:
     double m_min = 0.0;
     double m_max = 0.0;
 };
 
 // A rectangle [umin, umax] x [vmin, vmax], for example a surface's parameter domain.
 class IwExtent2d {
-public:
+  public:
     IwExtent2d() = default;
     IwExtent2d(const IwExtent1d& u, const IwExtent1d& v) : m_u(u), m_v(v) {}
     const IwExtent1d& GetU() const { return m_u; }
@@ -35,14 +38,14 @@ public:
     // The midpoint (u, v, 0).
     IwVector3d GetMid() const { return {m_u.GetMid(), m_v.GetMid(), 0.0}; }
 
-private:
+  private:
     IwExtent1d m_u;
     IwExtent1d m_v;
 };
 
 // An axis-aligned box. Init() makes it empty; AddPoint3d grows it.
 class IwExtent3d {
-public:
+  public:
     IwExtent3d() { Init(); }
     void Init();
     bool IsInitialized() const { return m_initialized; }
@@ -58,7 +61,7 @@ public:
     double ZLength() const { return m_initialized ? m_max.z() - m_min.z() : 0.0; }
     IwVector3d GetMid() const { return (m_min + m_max) * 0.5; }
 
-private:
+  private:
     bool m_initialized = false;
     IwVector3d m_min;
     IwVector3d m_max;

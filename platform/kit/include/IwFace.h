@@ -17,7 +17,7 @@ struct IwFaceOcct;
 // the outer loop (the others bound holes in it). Owned by its IwBrep; owns its
 // loops and its surface.
 class IwFace : public IwTopology {
-public:
+  public:
     IwFace(const IwFace&) = delete;
     IwFace& operator=(const IwFace&) = delete;
     ~IwFace() override;
@@ -36,8 +36,7 @@ public:
 
     // The edge uses of the face, loop by loop in loop order (a seam edge has two).
     // `append` and `loop` as in GetEdges (append adds every use, uses are unique).
-    virtual IwStatus GetUpwardEdgeuses(IwTA<IwEdgeuse*>& edgeuses, int append = 0,
-                                       const IwLoop* loop = nullptr) const;
+    virtual IwStatus GetUpwardEdgeuses(IwTA<IwEdgeuse*>& edgeuses, int append = 0, const IwLoop* loop = nullptr) const;
 
     // The loops of the face in their order. `innerOnly` non-zero leaves the outer
     // loop out. `outerLoop`, when given, receives the outer loop (null if the face
@@ -53,7 +52,7 @@ public:
     // The face's surface, owned by the face.
     IwSurface* GetSurface() const { return m_surface; }
 
-private:
+  private:
     friend class OcctBrepBridge;
     friend class IwBrep;
     IwFace(IwBrep* brep, std::unique_ptr<IwFaceOcct> occt);

@@ -16,7 +16,7 @@ class IwFace;
 // closed. Made and owned by its executive (AddFeature); valid until the executive
 // forgets its features (RestoreFeatures) or is destroyed.
 class IwFeature {
-public:
+  public:
     IwFeature(const IwFeature&) = delete;
     IwFeature& operator=(const IwFeature&) = delete;
 
@@ -26,10 +26,9 @@ public:
     IwRebuildBrepType GetBaseType() const { return m_baseType; }
     IwRebuildBrepType GetFeatureType() const { return m_featureType; }
 
-private:
+  private:
     friend class IwFeatureExecutive;
-    IwFeature(IwFace* face, const IwTA<IwEdge*>& loopEdges, IwRebuildBrepType baseType,
-              IwRebuildBrepType featureType)
+    IwFeature(IwFace* face, const IwTA<IwEdge*>& loopEdges, IwRebuildBrepType baseType, IwRebuildBrepType featureType)
         : m_face(face), m_loopEdges(loopEdges), m_baseType(baseType), m_featureType(featureType) {}
 
     IwFace* m_face;
@@ -100,7 +99,7 @@ private:
 // One feature per executive; the executive does not own the B-rep, which must
 // outlive it. Not thread-safe; Open CASCADE exceptions do not leave it.
 class IwFeatureExecutive {
-public:
+  public:
     IwFeatureExecutive(IwContext& context, IwBrep* brep);
     ~IwFeatureExecutive();
     IwFeatureExecutive(const IwFeatureExecutive&) = delete;
@@ -141,7 +140,7 @@ public:
     // The registered features (0 or 1), in registration order.
     ULONG GetFeatureCount() const { return static_cast<ULONG>(m_features.size()); }
 
-private:
+  private:
     IwContext& m_context;
     IwBrep* m_brep;
     std::vector<std::unique_ptr<IwFeature>> m_features;

@@ -10,7 +10,7 @@ struct IwLoopOcct;
 // A closed boundary of a face: its outer boundary (the outer loop) or the boundary
 // of a hole in it (an inner loop). Owned by its face; owns its one loop use.
 class IwLoop : public IwTopology {
-public:
+  public:
     IwLoop(const IwLoop&) = delete;
     IwLoop& operator=(const IwLoop&) = delete;
     ~IwLoop() override;
@@ -23,7 +23,7 @@ public:
     IwFace* GetFace() const { return m_face; }
     IwLoopuse* GetLoopuse() const { return m_loopuse; }
 
-private:
+  private:
     friend class OcctBrepBridge;
     friend class IwBrep;
     IwLoop(IwFace* face, bool outer, std::unique_ptr<IwLoopOcct> occt);

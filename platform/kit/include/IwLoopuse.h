@@ -14,7 +14,7 @@ class IwLoop;
 // The use of a loop by its face: the cycle of edge uses that runs around the loop.
 // Owned by its loop; owns its edge uses.
 class IwLoopuse : public IwTopology {
-public:
+  public:
     IwLoopuse(const IwLoopuse&) = delete;
     IwLoopuse& operator=(const IwLoopuse&) = delete;
     ~IwLoopuse() override;
@@ -40,7 +40,7 @@ public:
     IwStatus CalculateBoundingBox(IwExtent3d& box, IwExtent2d* uvBox = nullptr,
                                   IwTA<IwExtent3d>* edgeBoxes = nullptr) const;
 
-private:
+  private:
     friend class OcctBrepBridge;
     friend class IwBrep;
     friend class IwFace;

@@ -7,7 +7,7 @@
 // A dense rows x columns matrix of doubles, all zero at construction. A plain value
 // type (not an IwObject).
 class IwMatrix {
-public:
+  public:
     IwMatrix(ULONG rows, ULONG columns);
 
     ULONG GetNumberRows() const { return m_rows; }
@@ -24,7 +24,7 @@ public:
     // linearly dependent.
     IwStatus SolveLinearSystem(const IwTA<double>& rhs, IwTA<double>& solution) const;
 
-private:
+  private:
     ULONG m_rows;
     ULONG m_columns;
     std::vector<double> m_values;

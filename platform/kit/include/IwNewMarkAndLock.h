@@ -12,7 +12,7 @@
 // touched: GetStatus answers IW_ERR_BAD_ARGUMENT and the destructor does nothing.
 // A null context stands for the process-wide table of objects without a context.
 class IwNewMarkAndLock {
-public:
+  public:
     IwNewMarkAndLock(IwContext* context, IwMarkType type);
     ~IwNewMarkAndLock();
     IwNewMarkAndLock(const IwNewMarkAndLock&) = delete;
@@ -22,7 +22,7 @@ public:
     // IW_SUCCESS when this guard drew and locked the mark.
     IwStatus GetStatus() const { return m_locked ? IW_SUCCESS : IW_ERR_BAD_ARGUMENT; }
 
-private:
+  private:
     IwContext* m_context;
     IwMarkType m_type;
     bool m_locked = false;

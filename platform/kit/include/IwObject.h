@@ -9,7 +9,7 @@
 // An object made without a context (on the stack, as a member, or with plain new)
 // has no context: GetContext answers null for it.
 class IwObject {
-public:
+  public:
     IwObject();
     // Records `context` explicitly (null is allowed and means: no context).
     explicit IwObject(IwContext* context);
@@ -25,7 +25,7 @@ public:
     // Matching placement form, used only when a constructor throws.
     static void operator delete(void* p, IwContext& context) noexcept;
 
-private:
+  private:
     void Attach(IwContext* context);
     IwContext* m_context = nullptr;
 };

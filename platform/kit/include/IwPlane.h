@@ -7,7 +7,7 @@
 // origin + u X + v Y. The natural UV domain is [-3.4028234663852885e36,
 // +3.4028234663852885e36] in both directions (unbounded for any model).
 class IwPlane : public IwSurface {
-public:
+  public:
     // The plane through `origin` with `normal` (any length but zero). A normal of
     // no length or coordinates that are not finite make a plane without geometry:
     // every operation on it fails. `context`, when not null, is recorded as the
@@ -23,7 +23,7 @@ public:
     // unchanged.
     IwStatus ProjectPointToUVDomain(const IwVector3d& point, IwVector3d& uv) const;
 
-private:
+  private:
     bool m_valid = false;
     IwVector3d m_origin;
     IwVector3d m_xAxis;

@@ -15,7 +15,7 @@ enum IwPointSetType {
 
 // A kit array of points that can tell its spread.
 class IwPointSet3d : public IwTA<IwVector3d> {
-public:
+  public:
     IwPointSet3d() = default;
     // Over `size` points of caller storage holding `capacity` points; the storage is
     // lent (the caller keeps it and must keep it alive while the set uses it).
@@ -39,5 +39,4 @@ public:
 // points, an unset point or a coordinate that is not finite, or a tolerance that is
 // negative or not finite.
 IwStatus iwgu_BestFitPlaneToPoints(const IwTA<IwVector3d>& points, double tolerance, IwPointSetType& type,
-                                   IwVector3d& point, IwVector3d& normal, double& maxDeviation,
-                                   double& rmsDeviation);
+                                   IwVector3d& point, IwVector3d& normal, double& maxDeviation, double& rmsDeviation);

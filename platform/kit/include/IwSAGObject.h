@@ -6,7 +6,7 @@
 // allocation context and the attributes (IwAObject) and adds no data of its own, so
 // the first member that a derived class declares starts right after it.
 class IwSAGObject : public IwAObject {
-public:
+  public:
     IwSAGObject() = default;
     explicit IwSAGObject(IwContext* context) : IwAObject(context) {}
     IwSAGObject(const IwSAGObject& other) : IwAObject(other) {}

@@ -12,7 +12,7 @@ struct IwSurfaceOcct;
 // (the face's placement applied, its orientation not), over a finite natural UV
 // domain. Made and owned by its IwFace (IwFace::GetSurface).
 class IwSurface : public IwAObject {
-public:
+  public:
     // Copies share the (immutable) geometry; attributes are not copied.
     IwSurface(const IwSurface& other);
     IwSurface& operator=(const IwSurface&) = delete;
@@ -53,12 +53,12 @@ public:
     // surface cannot be integrated over it (parameters outside a bounded surface).
     virtual IwStatus Area(const IwExtent2d& domain, double tolerance, double& area) const;
 
-protected:
+  protected:
     // A surface over `occt` with `domain`; `context`, when not null, is recorded as
     // the surface's context (normally the context of the allocation is).
     IwSurface(std::unique_ptr<IwSurfaceOcct> occt, const IwExtent2d& domain, IwContext* context = nullptr);
 
-private:
+  private:
     friend class OcctBrepBridge;
 
     std::unique_ptr<IwSurfaceOcct> m_occt;

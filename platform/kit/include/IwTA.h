@@ -20,7 +20,7 @@
 //   (the array frees it with delete[]).
 template <class T>
 class IwTA : public IwObject {
-public:
+  public:
     IwTA() = default;
     // An empty array recording `context`; `new (context) IwTA<T>(context)` is the
     // usual way to make an array that a context owns.
@@ -29,8 +29,7 @@ public:
     // in use. `giveStorage` true hands the storage (allocated with new[]) to the
     // array, false lends it.
     IwTA(ULONG size, T* storage, ULONG capacity, int giveStorage)
-        : m_size(std::min(size, capacity)), m_capacity(capacity), m_data(storage),
-          m_lent(giveStorage == 0) {}
+        : m_size(std::min(size, capacity)), m_capacity(capacity), m_data(storage), m_lent(giveStorage == 0) {}
     IwTA(const IwTA& other) : IwObject(other) { CopyFrom(other); }
     IwTA(IwTA&& other) noexcept : IwObject(other) { Steal(other); }
     IwTA& operator=(const IwTA& other) {
@@ -142,7 +141,7 @@ public:
 
     void ReverseOrder() { std::reverse(m_data, m_data + m_size); }
 
-private:
+  private:
     // Largest size the array accepts; one below the failure value so that a size
     // can never be mistaken for it.
     static constexpr ULONG kMaxSize = IW_TA_FAILURE - 1;

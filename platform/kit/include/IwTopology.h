@@ -15,7 +15,7 @@ class IwBrep;
 // the kind everywhere at once; see IwNewMarkAndLock). Objects made without a context
 // share one process-wide mark table.
 class IwTopology : public IwAObject {
-public:
+  public:
     IwTopology() = default;
     // A copy starts unmarked and without attributes.
     IwTopology(const IwTopology& other) : IwAObject(other) {}
@@ -38,7 +38,7 @@ public:
     // True when the element is marked for `type` in the current generation.
     bool IsMarked(IwMarkType type) const;
 
-private:
+  private:
     uint32_t m_marks[kIwMarkTypeCount] = {};
 };
 

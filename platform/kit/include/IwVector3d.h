@@ -4,12 +4,16 @@
 // A point or a direction in 3D. A default IwVector3d holds the unset value
 // (IsInitialized() answers false) until a coordinate is given.
 class IwVector3d {
-public:
+  public:
     IwVector3d();
     IwVector3d(double x, double y, double z) : m_x(x), m_y(y), m_z(z) {}
 
     bool IsInitialized() const;
-    void Set(double x, double y, double z) { m_x = x; m_y = y; m_z = z; }
+    void Set(double x, double y, double z) {
+        m_x = x;
+        m_y = y;
+        m_z = z;
+    }
     double x() const { return m_x; }
     double y() const { return m_y; }
     double z() const { return m_z; }
@@ -21,9 +25,24 @@ public:
     IwVector3d operator-() const { return {-m_x, -m_y, -m_z}; }
     IwVector3d operator*(double s) const { return {m_x * s, m_y * s, m_z * s}; }
     IwVector3d operator/(double s) const { return {m_x / s, m_y / s, m_z / s}; }
-    IwVector3d& operator+=(const IwVector3d& v) { m_x += v.m_x; m_y += v.m_y; m_z += v.m_z; return *this; }
-    IwVector3d& operator-=(const IwVector3d& v) { m_x -= v.m_x; m_y -= v.m_y; m_z -= v.m_z; return *this; }
-    IwVector3d& operator*=(double s) { m_x *= s; m_y *= s; m_z *= s; return *this; }
+    IwVector3d& operator+=(const IwVector3d& v) {
+        m_x += v.m_x;
+        m_y += v.m_y;
+        m_z += v.m_z;
+        return *this;
+    }
+    IwVector3d& operator-=(const IwVector3d& v) {
+        m_x -= v.m_x;
+        m_y -= v.m_y;
+        m_z -= v.m_z;
+        return *this;
+    }
+    IwVector3d& operator*=(double s) {
+        m_x *= s;
+        m_y *= s;
+        m_z *= s;
+        return *this;
+    }
     bool operator==(const IwVector3d& v) const { return m_x == v.m_x && m_y == v.m_y && m_z == v.m_z; }
     bool operator!=(const IwVector3d& v) const { return !(*this == v); }
 
@@ -56,10 +75,9 @@ public:
 
     // This point turned by `angle` radians about the line through `linePoint` along
     // `lineDirection`, counter-clockwise by the right-hand rule.
-    IwVector3d RotatePtAboutLine(const IwVector3d& linePoint, const IwVector3d& lineDirection,
-                                 double angle) const;
+    IwVector3d RotatePtAboutLine(const IwVector3d& linePoint, const IwVector3d& lineDirection, double angle) const;
 
-private:
+  private:
     double m_x;
     double m_y;
     double m_z;

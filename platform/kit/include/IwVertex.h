@@ -8,7 +8,7 @@ struct IwVertexOcct;
 
 // A vertex of a B-rep, where edges end. Owned by its IwBrep.
 class IwVertex : public IwTopology {
-public:
+  public:
     IwVertex(const IwVertex&) = delete;
     IwVertex& operator=(const IwVertex&) = delete;
     ~IwVertex() override;
@@ -19,7 +19,7 @@ public:
     // The vertex's point in world coordinates.
     IwVector3d GetPoint() const { return m_point; }
 
-private:
+  private:
     friend class OcctBrepBridge;
     friend class IwBrep;
     IwVertex(IwBrep* brep, std::unique_ptr<IwVertexOcct> occt, const IwVector3d& point);

@@ -8,7 +8,7 @@
 #include <vector>
 
 class DisjointSets {
-public:
+  public:
     explicit DisjointSets(size_t n) : m_parent(n) { std::iota(m_parent.begin(), m_parent.end(), size_t{0}); }
 
     // The root of the set that holds `x` (x < n).
@@ -25,6 +25,6 @@ public:
         if (a != b) m_parent[std::max(a, b)] = std::min(a, b);
     }
 
-private:
+  private:
     std::vector<size_t> m_parent;
 };

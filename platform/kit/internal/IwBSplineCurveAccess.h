@@ -13,18 +13,18 @@ struct IwBSplineCurveOcct {
 };
 
 class IwBSplineCurveAccess {
-public:
+  public:
     // The curve's Open CASCADE image; null for an invalid curve.
     static Handle(Geom_BSplineCurve) Occt(const IwBSplineCurve& curve);
 
     // Replaces the kit data of `curve` by `occt` (which the curve takes over and must
     // not be changed afterwards). Periodic curves are made non-periodic first.
     // False, and the curve unchanged, when the data cannot be taken.
-    static bool SetFromOcct(IwBSplineCurve& curve, const Handle(Geom_BSplineCurve)& occt);
+    static bool SetFromOcct(IwBSplineCurve& curve, const Handle(Geom_BSplineCurve) & occt);
 
     // A new plain IwBSplineCurve in `context` with the geometry and parameters of
     // `occt`; null when it cannot be made.
-    static IwBSplineCurve* NewFromOcct(IwContext& context, const Handle(Geom_BSplineCurve)& occt);
+    static IwBSplineCurve* NewFromOcct(IwContext& context, const Handle(Geom_BSplineCurve) & occt);
 
     // An invalid, empty plain IwBSplineCurve to fill with SetFromOcct.
     static IwBSplineCurve* NewEmpty(IwContext& context);

@@ -17,7 +17,7 @@ class IwFace;
 class IwVertex;
 
 class OcctBrepBridge {
-public:
+  public:
     // A new B-rep in `context` with the faces of `shape` (its edges and vertices
     // being those of the faces; free edges and vertices are left out). Faces are
     // taken in the order in which the shape lists them, edges and vertices in the

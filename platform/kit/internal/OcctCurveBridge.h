@@ -17,7 +17,7 @@ class IwCurve;
 // their knots) and the other conversions agree with the curve only at the ends.
 // Null when the curve cannot be converted (null curve, t1 <= t0, a circle of more
 // than one turn, a line shorter than 1e-12).
-IwCurve* IwCurveFromOcct(IwContext& context, const Handle(Geom_Curve)& curve, double t0, double t1);
+IwCurve* IwCurveFromOcct(IwContext& context, const Handle(Geom_Curve) & curve, double t0, double t1);
 
 // The Open CASCADE curve of a kit curve, with the same parameters over the same
 // range (`GetNaturalInterval`): a line at unit speed becomes a trimmed Geom_Line,

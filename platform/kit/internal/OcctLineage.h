@@ -21,20 +21,20 @@ class IwBrep;
 // A deep copy of a shape (BRepBuilderAPI_Copy: geometry of its own, no meshes), for
 // shapes that Open CASCADE algorithms may change in place while others hold them.
 class OcctShapeCopy {
-public:
+  public:
     explicit OcctShapeCopy(const TopoDS_Shape& shape);
     // The copy of the whole shape.
     const TopoDS_Shape& Shape() const;
     // The copies of a sub-shape of the original; empty for a shape that is not one.
     TopTools_ListOfShape CopiesOf(const TopoDS_Shape& shape) const;
 
-private:
+  private:
     // Open CASCADE's queries on a finished copy are not const.
     mutable BRepBuilderAPI_Copy m_copier;
 };
 
 class OcctLineage {
-public:
+  public:
     // Starts the lineage of every face, edge and vertex of `brep` at the shape that
     // describes it (OcctBrepBridge::FaceOf, EdgeOf, VertexOf). `faceShapes`, when
     // given, holds the face of every face of the B-rep (in order) in the shape that
@@ -58,7 +58,7 @@ public:
     // that Open CASCADE algorithms may change in place.
     TopoDS_Shape CopyFollowing(const TopoDS_Shape& shape);
     // One step with an Open CASCADE history (a null history changes nothing).
-    void Apply(const Handle(BRepTools_History)& history);
+    void Apply(const Handle(BRepTools_History) & history);
 
     // The elements that `shape` is derived from (compared as located shapes, the
     // orientation aside); empty when none.
@@ -73,7 +73,7 @@ public:
 
     bool IsEmpty() const { return m_sources.IsEmpty(); }
 
-private:
+  private:
     using SourceMap = NCollection_DataMap<TopoDS_Shape, std::vector<const IwAObject*>, TopTools_ShapeMapHasher>;
     SourceMap m_sources;
 };

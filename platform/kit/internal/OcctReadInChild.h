@@ -23,5 +23,5 @@
 // Known limit: the program's executable must contain the kit (any program linked
 // with it does); a host that loads the kit only as part of a shared library would
 // start its own main instead.
-bool OcctReadInChild(OcctFileFormat format, const std::string& path, double timeLimitSeconds,
-                     double memoryBudgetBytes, TopoDS_Shape& shape, std::string& reason);
+bool OcctReadInChild(OcctFileFormat format, const std::string& path, double timeLimitSeconds, double memoryBudgetBytes,
+                     TopoDS_Shape& shape, std::string& reason);

@@ -6,17 +6,14 @@
 
 namespace Orvant {
 
-IwTA<IwCurve*>* CopyTransformedCurves(IwContext& context, const IwTA<IwCurve*>& curves,
-                                      const IwAxis2Placement& frame)
-{
+IwTA<IwCurve*>* CopyTransformedCurves(IwContext& context, const IwTA<IwCurve*>& curves, const IwAxis2Placement& frame) {
     auto* copies = new (context) IwTA<IwCurve*>(context);
     try {
         for (ULONG i = 0; i < curves.GetSize(); ++i) {
             IwCurve* copy = nullptr;
             if (curves[i] != nullptr) {
                 curves[i]->Copy(context, copy);
-                if (copy != nullptr)
-                    copy->Transform(frame, nullptr);
+                if (copy != nullptr) copy->Transform(frame, nullptr);
             }
             if (copies->Add(copy) == IW_TA_FAILURE) {
                 delete copy;

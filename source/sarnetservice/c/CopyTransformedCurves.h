@@ -14,7 +14,6 @@ namespace Orvant {
 // and Transform are not examined: an entry whose copy failed (a null curve among
 // them) is null. The caller owns the array and its curves. Should the array fail to
 // grow, everything made here is freed and std::bad_alloc thrown.
-IwTA<IwCurve*>* CopyTransformedCurves(IwContext& context, const IwTA<IwCurve*>& curves,
-                                      const IwAxis2Placement& frame);
+IwTA<IwCurve*>* CopyTransformedCurves(IwContext& context, const IwTA<IwCurve*>& curves, const IwAxis2Placement& frame);
 
 }  // namespace Orvant

@@ -6,14 +6,12 @@
 
 namespace Orvant {
 
-const IwTA<IwCurve*>& CurveArrayOfEntity(const UnknownPTR<OVId>& id)
-{
+const IwTA<IwCurve*>& CurveArrayOfEntity(const UnknownPTR<OVId>& id) {
     const CADEntity* entity = CADEntity::GetFromId(id, false, true);
     if (entity == nullptr || entity->GetEntityType() != AbstractCADEntity::TypeCurves)
         SARNET_FAIL("Not a curves array");
     const auto* curves = dynamic_cast<const IwTA<IwCurve*>*>(entity->GetKernelEntity());
-    if (curves == nullptr)
-        SARNET_FAIL("Curves array is null");
+    if (curves == nullptr) SARNET_FAIL("Curves array is null");
     return *curves;
 }
 

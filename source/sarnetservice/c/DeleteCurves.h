@@ -10,13 +10,13 @@ namespace Orvant {
 // storage is released and its size set to 0; the array object itself is left to its
 // owner. A guard over no array does nothing. The array must outlive the guard.
 class DeleteCurves {
-public:
+  public:
     explicit DeleteCurves(IwTA<IwCurve*>* curves = nullptr) noexcept : m_curves(curves) {}
     DeleteCurves(const DeleteCurves&) = delete;
     DeleteCurves& operator=(const DeleteCurves&) = delete;
     ~DeleteCurves();
 
-private:
+  private:
     IwTA<IwCurve*>* m_curves;
 };
 

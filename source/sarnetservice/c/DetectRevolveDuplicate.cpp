@@ -28,10 +28,7 @@
 namespace Orvant {
 namespace {
 
-bool IsFinite(const IwVector3d& v)
-{
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
+bool IsFinite(const IwVector3d& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 // The rotation axis for the finder: the line through `origin` along `direction`.
 //
@@ -44,12 +41,10 @@ bool IsFinite(const IwVector3d& v)
 // A direction of zero length, one with a coordinate that is not finite and an origin
 // that is not finite are script errors, as is a direction too short for the kit to
 // use (its frame would then point elsewhere): no axis is ever substituted.
-IwAxis2Placement RotationAxis(const IwVector3d& origin, const IwVector3d& direction)
-{
+IwAxis2Placement RotationAxis(const IwVector3d& origin, const IwVector3d& direction) {
     if (!IsFinite(direction) || (direction.x() == 0.0 && direction.y() == 0.0 && direction.z() == 0.0))
         SARNET_FAIL("Rotation axis direction is zero or not finite");
-    if (!IsFinite(origin))
-        SARNET_FAIL("Rotation axis origin is not finite");
+    if (!IsFinite(origin)) SARNET_FAIL("Rotation axis origin is not finite");
 
     const IwAxis2Placement kitFrame(direction, direction.Dot(origin));
     // The unit direction, scaled by its largest coordinate first so that tiny and huge
@@ -65,35 +60,30 @@ IwAxis2Placement RotationAxis(const IwVector3d& origin, const IwVector3d& direct
 
 // A new array of one number per value, in order.
 template <class T>
-MemberPTR<ArrayMem> NumberArray(const std::vector<T>& values)
-{
+MemberPTR<ArrayMem> NumberArray(const std::vector<T>& values) {
     MemberPTR<ArrayMem> array(new ArrayMem(""));
-    for (const T& value : values)
-        array->InsertMember(new Real(static_cast<double>(value)));
+    for (const T& value : values) array->InsertMember(new Real(static_cast<double>(value)));
     return array;
 }
 
 }  // namespace
 
 void DetectRevolveDuplicateZOKH(AllMemb& result, MemberPTR<ArrayMem> entities, UnknownPTR<OVPoint3d> origin,
-                                UnknownPTR<OVVector3d> direction)
-{
+                                UnknownPTR<OVVector3d> direction) {
     // Resolve every id. An id that names no entity is a script error: the kinds of
     // all entities are compared next, and there is nothing to compare for it.
     std::vector<const CADEntity*> list;
     for (std::int32_t i = 0; i < entities->NofElements(); ++i) {
         const UnknownPTR<OVId> id = entities->GetAsArrayMember(i)->GetAsAId(false)->GetId();
         const CADEntity* entity = CADEntity::GetFromId(id, false, true);
-        if (entity == nullptr)
-            SARNET_FAIL("Entity not found at index " + std::to_string(i));
+        if (entity == nullptr) SARNET_FAIL("Entity not found at index " + std::to_string(i));
         list.push_back(entity);
     }
 
     // An empty list is classified as B-reps (of which there are none).
     const int kind = list.empty() ? AbstractCADEntity::TypeBrep : list.front()->GetEntityType();
     for (const CADEntity* entity : list)
-        if (entity->GetEntityType() != kind)
-            SARNET_FAIL("Entities of different types passed");
+        if (entity->GetEntityType() != kind) SARNET_FAIL("Entities of different types passed");
 
     // The finder keeps pointers into the entities' kernel objects; the outer array of
     // curve arrays is kept for the call as well.
@@ -109,8 +99,7 @@ void DetectRevolveDuplicateZOKH(AllMemb& result, MemberPTR<ArrayMem> entities, U
     } else if (kind == AbstractCADEntity::TypeCurves) {
         auto* curvesFinder = new DuplicateFinderCurves();
         finder.reset(curvesFinder);
-        for (const CADEntity* entity : list)
-            curveArrays.Add(dynamic_cast<IwTA<IwCurve*>*>(entity->GetKernelEntity()));
+        for (const CADEntity* entity : list) curveArrays.Add(dynamic_cast<IwTA<IwCurve*>*>(entity->GetKernelEntity()));
         curvesFinder->SetObjects(curveArrays);
     } else {
         SARNET_FAIL("Entities of unknown type");

@@ -20,17 +20,12 @@
 namespace Orvant {
 namespace {
 
-MemberPTR<ArrayMem> EmptyArray()
-{
-    return MemberPTR<ArrayMem>(new ArrayMem(""));
-}
+MemberPTR<ArrayMem> EmptyArray() { return MemberPTR<ArrayMem>(new ArrayMem("")); }
 
 // The element id that a script value gives: the number of an id value, or a number
 // rounded to an integer, cut to 32 bits. False for a value of another kind.
-bool ReadElementId(Members* value, std::uint32_t& id)
-{
-    if (value == nullptr)
-        return false;
+bool ReadElementId(Members* value, std::uint32_t& id) {
+    if (value == nullptr) return false;
     if (value->GetAsAId(true) != nullptr) {
         id = static_cast<std::uint32_t>(value->GetAsAId(false)->GetId()->GetOVId());
         return true;
@@ -47,13 +42,11 @@ bool ReadElementId(Members* value, std::uint32_t& id)
 // argument of another kind as an empty handle) raises the handle's "Uninitialized
 // MemberPTR" at its first access, as every other handler's array argument does: a
 // number or a string given as a loop is a script error, not an empty answer.
-std::vector<std::uint32_t> IdsToVector(const MemberPTR<ArrayMem>& ids)
-{
+std::vector<std::uint32_t> IdsToVector(const MemberPTR<ArrayMem>& ids) {
     std::vector<std::uint32_t> list;
     for (std::int32_t i = 0; i < ids->NofElements(); ++i) {
         std::uint32_t id = 0;
-        if (ReadElementId(ids->GetMember(i), id))
-            list.push_back(id);
+        if (ReadElementId(ids->GetMember(i), id)) list.push_back(id);
     }
     return list;
 }
@@ -63,35 +56,29 @@ std::vector<std::uint32_t> IdsToVector(const MemberPTR<ArrayMem>& ids)
 MemberPTR<ArrayMem> SarnetService::BisectAndRebuildZOKH(UnknownPTR<OVId> brep, const AllMemb& featureFace,
                                                         const MemberPTR<ArrayMem>& loopEdges,
                                                         const MemberPTR<String>& rebuildBase,
-                                                        const MemberPTR<String>& rebuildFeature)
-{
+                                                        const MemberPTR<String>& rebuildFeature) {
     const MemberPTR<ArrayMem> empty = EmptyArray();
     IwBrep* body = nullptr;
-    if (!GetBrepFromId(brep, body, true))
-        return empty;
+    if (!GetBrepFromId(brep, body, true)) return empty;
     std::uint32_t faceId = 0;
-    if (!featureFace.IsNull())
-        ReadElementId(featureFace, faceId);
+    if (!featureFace.IsNull()) ReadElementId(featureFace, faceId);
     std::vector<std::uint32_t> edgeIds = IdsToVector(loopEdges);
     std::string baseText = rebuildBase->GetVal();
     std::string featureText = rebuildFeature->GetVal();
     return DefeatureWorker::GetInstance().BisectAndRebuild(brep, faceId, edgeIds, baseText, featureText);
 }
 
-MemberPTR<ArrayMem> SarnetService::CreateBlindFeatureZOKH(UnknownPTR<OVId> brep, const MemberPTR<ArrayMem>& loopEdges)
-{
+MemberPTR<ArrayMem> SarnetService::CreateBlindFeatureZOKH(UnknownPTR<OVId> brep, const MemberPTR<ArrayMem>& loopEdges) {
     std::vector<std::uint32_t> edgeIds = IdsToVector(loopEdges);
     return DefeatureWorker::GetInstance().CreateBlindFeature(brep, edgeIds);
 }
 
 MemberPTR<ArrayMem> SarnetService::CreateThroughFeatureZOKH(UnknownPTR<OVId> brep, const MemberPTR<ArrayMem>& loop1,
-                                                            const MemberPTR<ArrayMem>& loop2)
-{
+                                                            const MemberPTR<ArrayMem>& loop2) {
     const MemberPTR<ArrayMem> empty = EmptyArray();
     std::vector<std::uint32_t> ids1 = IdsToVector(loop1);
     std::vector<std::uint32_t> ids2 = IdsToVector(loop2);
-    if (ids1.empty() || ids2.empty())
-        return empty;
+    if (ids1.empty() || ids2.empty()) return empty;
     return DefeatureWorker::GetInstance().CreateThroughFeature(brep, ids1, ids2);
 }
 

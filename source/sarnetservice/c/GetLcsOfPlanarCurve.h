@@ -43,11 +43,11 @@ bool CurvesLieOnPlane(const IwTA<IwCurve*>& curves, const IwAxis2Placement& fram
 
 // Appends a vector to a script array as a new point value.
 class AppendPoint {
-public:
+  public:
     explicit AppendPoint(ArrayMem& array) : m_array(array) {}
     void operator()(IwVector3d point) const;
 
-private:
+  private:
     ArrayMem& m_array;
 };
 

@@ -75,8 +75,7 @@ bool AddEntityMeshToCalculator(UnknownPTR<OVId> entity, RevolvedSolidCalculatorI
 // least one polyline went in. Throws (service errors) "Not a curves array" for a
 // missing entity or one of another type, "Curves array is null" when its kernel
 // object is no curve array and "null curve" for a null curve in it.
-bool AddCurvesToCalculator(UnknownPTR<OVId> entity, RevolvedSolidCalculatorInterface* calculator,
-                           double fitTolerance);
+bool AddCurvesToCalculator(UnknownPTR<OVId> entity, RevolvedSolidCalculatorInterface* calculator, double fitTolerance);
 
 // The end point of `curve` when `end`, else its start point (IwCurve::GetEnds); an
 // unset vector when the kit cannot tell them.

@@ -20,8 +20,7 @@
 
 namespace Orvant {
 
-bool GetFacesFromIds(const MemberPTR<ArrayMem>& faceIds, IwTA<IwFace*>& faces)
-{
+bool GetFacesFromIds(const MemberPTR<ArrayMem>& faceIds, IwTA<IwFace*>& faces) {
     const BrepElementIdAdministration& ids = BrepElementIdAdministration::GetInstance();
     const std::int32_t count = faceIds->GetAsArray(false)->NofElements();
     for (std::int32_t i = 0; i < count; ++i) {
@@ -30,15 +29,13 @@ bool GetFacesFromIds(const MemberPTR<ArrayMem>& faceIds, IwTA<IwFace*>& faces)
         // name the element.
         const auto id = static_cast<std::uint32_t>(element->GetAsReal(false)->GetRoundedLong());
         auto* face = dynamic_cast<IwFace*>(ids.GetAttributedElement(id));
-        if (face == nullptr)
-            return false;
+        if (face == nullptr) return false;
         faces.Add(face);  // a list that cannot grow drops the face
     }
     return true;
 }
 
-void MakeFaceIdArray(AllMemb& result, IwTA<IwFace*> faces)
-{
+void MakeFaceIdArray(AllMemb& result, IwTA<IwFace*> faces) {
     const BrepElementIdAdministration& ids = BrepElementIdAdministration::GetInstance();
     const MemberPTR<ArrayMem> array(new ArrayMem(""));
     for (ULONG i = 0; i < faces.GetSize(); ++i)
@@ -46,32 +43,24 @@ void MakeFaceIdArray(AllMemb& result, IwTA<IwFace*> faces)
     result = array;
 }
 
-void DetectHoleInBrepZOKH(AllMemb& result, UnknownPTR<OVId> brep, MemberPTR<ArrayMem> faces)
-{
+void DetectHoleInBrepZOKH(AllMemb& result, UnknownPTR<OVId> brep, MemberPTR<ArrayMem> faces) {
     result = AllMemb();
     IwBrep* body = nullptr;
-    if (!GetBrepFromId(brep, body, false))
-        return;
+    if (!GetBrepFromId(brep, body, false)) return;
     IwTA<IwFace*> faceList;
-    if (!GetFacesFromIds(faces, faceList))
-        return;
+    if (!GetFacesFromIds(faces, faceList)) return;
     // DetectHole replaces the seeds by every face of the hole.
-    if (DetectHole(body, faceList) != kStatusSuccess)
-        return;
+    if (DetectHole(body, faceList) != kStatusSuccess) return;
     MakeFaceIdArray(result, faceList);
 }
 
-void RemoveHoleInBrepZOKH(AllMemb& result, UnknownPTR<OVId> brep, MemberPTR<ArrayMem> faces)
-{
+void RemoveHoleInBrepZOKH(AllMemb& result, UnknownPTR<OVId> brep, MemberPTR<ArrayMem> faces) {
     result = AllMemb();
     IwBrep* body = nullptr;
-    if (!GetBrepFromId(brep, body, true))
-        return;
+    if (!GetBrepFromId(brep, body, true)) return;
     IwTA<IwFace*> faceList;
-    if (!GetFacesFromIds(faces, faceList))
-        return;
-    if (RemoveHole(body, faceList) != kStatusSuccess)
-        return;
+    if (!GetFacesFromIds(faces, faceList)) return;
+    if (RemoveHole(body, faceList) != kStatusSuccess) return;
     // The B-rep was edited in place: the platform takes the edit up (element ids of
     // the faces gone, display data of the old shape dropped).
     if (CADEntity* entity = CADEntity::GetFromId(brep, true, true))

@@ -20,15 +20,14 @@ namespace Orvant {
 // `entities` holds one entity id or an array of ids. Note the order: gapTolerance
 // comes before fillHole, the reverse of the script's.
 void GetRotationalContourZOKH(AllMemb& result, AllMemb entities, UnknownPTR<OVPoint3d> origin,
-                              UnknownPTR<OVVector3d> direction, UnknownPTR<OVVector3d> secondVector,
-                              double stepSize, double fitTolerance, double gapTolerance, std::int32_t fillHole);
+                              UnknownPTR<OVVector3d> direction, UnknownPTR<OVVector3d> secondVector, double stepSize,
+                              double fitTolerance, double gapTolerance, std::int32_t fillHole);
 
 // "ZOKH_ConvertToLineAndArcs" (revolved false) and "ZOKH_ConvertToLineAndArcsRevolved"
 // (revolved true) (ConvertToLineAndArcs.cpp). `lcs` holds [Offset, XVec, YVec] points;
 // it is not type-tested before the handler's first access.
-void ConvertToLineAndArcsZOKH(AllMemb& result, UnknownPTR<OVId> curves, double fitTolerance,
-                              MemberPTR<ArrayMem> lcs, bool keepId, bool revolved, double minRadius,
-                              double maxRadius);
+void ConvertToLineAndArcsZOKH(AllMemb& result, UnknownPTR<OVId> curves, double fitTolerance, MemberPTR<ArrayMem> lcs,
+                              bool keepId, bool revolved, double minRadius, double maxRadius);
 
 // "ZOKH_GetLcsOfPlanarCurve" (GetLcsOfPlanarCurve.cpp). planeFitTolerance is 0.0 when
 // the script gave none.

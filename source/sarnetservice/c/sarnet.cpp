@@ -104,8 +104,7 @@ constexpr const char* kHelpDetectRevolveDuplicate =
     "equivalence class where i-th entity belongs. rotations[i] is the CCW rotation which "
     "transforms i-th entity exactly into colors[i]-th entity. Note: currently implemented only "
     "for Brep entities. ";
-constexpr const char* kHelpBisectAndRebuild =
-    "Bisection and restore functionality for given brep.";
+constexpr const char* kHelpBisectAndRebuild = "Bisection and restore functionality for given brep.";
 constexpr const char* kHelpCreateBlindFeature =
     "Creates a blind feature  with a single border loop and a outer solid without the feature "
     "from the given brep.";
@@ -132,8 +131,8 @@ const ServiceFunctionRecord kServiceFunctions[kServiceFunctionCount] = {
      kNoSecondCategory, nullptr, kHelpRemoveHoleInBrep},
     {"ZOKH_DetectRevolveDuplicate", 2, kFunctionDetectRevolveDuplicate, kParamsDetectRevolveDuplicate,
      kResultDetectRevolveDuplicate, kSarnetCategory, kNoSecondCategory, nullptr, kHelpDetectRevolveDuplicate},
-    {"ZOKH_BisectAndRebuild", 5, kFunctionBisectAndRebuild, kParamsBisectAndRebuild, kResultFeature,
-     kSarnetCategory, kPlatformFeatureCategory, nullptr, kHelpBisectAndRebuild},
+    {"ZOKH_BisectAndRebuild", 5, kFunctionBisectAndRebuild, kParamsBisectAndRebuild, kResultFeature, kSarnetCategory,
+     kPlatformFeatureCategory, nullptr, kHelpBisectAndRebuild},
     {"ZOKH_CreateBlindFeature", 2, kFunctionCreateBlindFeature, kParamsCreateBlindFeature, kResultFeature,
      kSarnetCategory, kPlatformFeatureCategory, nullptr, kHelpCreateBlindFeature},
     {"ZOKH_CreateThroughFeature", 3, kFunctionCreateThroughFeature, kParamsCreateThroughFeature, kResultFeature,
@@ -146,90 +145,51 @@ const ServiceFunctionRecord kServiceFunctions[kServiceFunctionCount] = {
 // (AllMemb::operator-> and the non-probing views), except where a reader says
 // otherwise.
 
-UnknownPTR<OVId> ReadId(const AllMemb& arg)
-{
-    return arg->GetAsAId(false)->GetId();
-}
+UnknownPTR<OVId> ReadId(const AllMemb& arg) { return arg->GetAsAId(false)->GetId(); }
 
-double ReadReal(const AllMemb& arg)
-{
-    return arg->GetAsReal(false)->GetDouble();
-}
+double ReadReal(const AllMemb& arg) { return arg->GetAsReal(false)->GetDouble(); }
 
-double ReadRealValue(const AllMemb& arg)
-{
-    return arg->GetAsReal(false)->GetVal();
-}
+double ReadRealValue(const AllMemb& arg) { return arg->GetAsReal(false)->GetVal(); }
 
-std::int32_t ReadRoundedInt(const AllMemb& arg)
-{
-    return arg->GetAsReal(false)->GetRoundedInt();
-}
+std::int32_t ReadRoundedInt(const AllMemb& arg) { return arg->GetAsReal(false)->GetRoundedInt(); }
 
-bool ReadBool(const AllMemb& arg)
-{
-    return arg->GetAsReal(false)->GetBool();
-}
+bool ReadBool(const AllMemb& arg) { return arg->GetAsReal(false)->GetBool(); }
 
-UnknownPTR<OVPoint3d> ReadPoint(Members* value)
-{
-    return value->GetAsPoint(false)->GetADSP();
-}
+UnknownPTR<OVPoint3d> ReadPoint(Members* value) { return value->GetAsPoint(false)->GetADSP(); }
 
-UnknownPTR<OVPoint3d> ReadPoint(const AllMemb& arg)
-{
-    return ReadPoint(arg.operator->());
-}
+UnknownPTR<OVPoint3d> ReadPoint(const AllMemb& arg) { return ReadPoint(arg.operator->()); }
 
 // The point's vector view; the point handle is let go here.
-UnknownPTR<OVVector3d> ReadVector(Members* value)
-{
+UnknownPTR<OVVector3d> ReadVector(Members* value) {
     const UnknownPTR<OVPoint3d> point = ReadPoint(value);
     UnknownPTR<OVVector3d> vector;
     point->GetAsVector(vector);
     return vector;
 }
 
-UnknownPTR<OVVector3d> ReadVector(const AllMemb& arg)
-{
-    return ReadVector(arg.operator->());
-}
+UnknownPTR<OVVector3d> ReadVector(const AllMemb& arg) { return ReadVector(arg.operator->()); }
 
 // Arrays and strings are wrapped in a typed handle without a type test: a value of
 // another kind reaches the handler as an empty handle, and the handle reports it at
 // the handler's first access ("Uninitialized MemberPTR"). The view is asked in its
 // probing form for that reason; the non-probing form would throw here instead.
-MemberPTR<ArrayMem> ReadArray(const AllMemb& arg)
-{
-    return MemberPTR<ArrayMem>(arg->GetAsArray(true));
-}
+MemberPTR<ArrayMem> ReadArray(const AllMemb& arg) { return MemberPTR<ArrayMem>(arg->GetAsArray(true)); }
 
-MemberPTR<String> ReadString(const AllMemb& arg)
-{
-    return MemberPTR<String>(arg->GetAsString(true));
-}
+MemberPTR<String> ReadString(const AllMemb& arg) { return MemberPTR<String>(arg->GetAsString(true)); }
 
 // An array handle that tests the type at once: a value of another kind throws the
 // typed handle's type error text here, before any handler runs.
-MemberPTR<ArrayMem> ReadCheckedArray(const AllMemb& arg)
-{
-    return MemberPTR<ArrayMem>(arg);
-}
+MemberPTR<ArrayMem> ReadCheckedArray(const AllMemb& arg) { return MemberPTR<ArrayMem>(arg); }
 
-bool Present(const std::vector<AllMemb>& args, std::size_t k)
-{
-    return args.size() > k;
-}
+bool Present(const std::vector<AllMemb>& args, std::size_t k) { return args.size() > k; }
 
 // The category-name query: the name of the library's category n, as a new String.
 // A category the library does not have answers VOID.
-AllMemb CategoryName(const std::vector<AllMemb>& args)
-{
+AllMemb CategoryName(const std::vector<AllMemb>& args) {
     ZOKH_Service::CheckSize(args, 1, 1);
     const std::int32_t n = ReadRoundedInt(args[0]);
     const std::int64_t index = -1 - static_cast<std::int64_t>(n);
-    if (index < 0 || index >= kCategoryNameCount)
-        return AllMemb();
+    if (index < 0 || index >= kCategoryNameCount) return AllMemb();
     return AllMemb(new String("", kCategoryNames[index]));
 }
 
@@ -239,109 +199,108 @@ AllMemb CategoryName(const std::vector<AllMemb>& args)
 // The dispatcher. Within a case the arguments are read in the order written; every
 // handle made here is let go on return and when an exception passes.
 
-AllMemb DispatchServiceFunction(void*, std::int32_t functionId, std::vector<AllMemb>& args)
-{
+AllMemb DispatchServiceFunction(void*, std::int32_t functionId, std::vector<AllMemb>& args) {
     AllMemb result;
     switch (functionId) {
-    case kQueryCategoryName:
-        return CategoryName(args);
+        case kQueryCategoryName:
+            return CategoryName(args);
 
-    case kFunctionGetRotationalContour:
-    case kFunctionGetRotationalContourOfEnts: {
-        ZOKH_Service::CheckSize(args, 6, 8);
-        const std::int32_t fillHole = Present(args, 6) ? ReadRoundedInt(args[6]) : 0;
-        const double gapTolerance = Present(args, 7) ? ReadRealValue(args[7]) : 0.0;
-        const double fitTolerance = ReadRealValue(args[5]);
-        const double stepSize = ReadRealValue(args[4]);
-        UnknownPTR<OVVector3d> secondVector = ReadVector(args[3]);
-        UnknownPTR<OVVector3d> direction = ReadVector(args[2]);
-        UnknownPTR<OVPoint3d> origin = ReadPoint(args[1]);
-        AllMemb entities = args[0];
-        GetRotationalContourZOKH(result, std::move(entities), std::move(origin), std::move(direction),
-                                 std::move(secondVector), stepSize, fitTolerance, gapTolerance, fillHole);
-        return result;
-    }
+        case kFunctionGetRotationalContour:
+        case kFunctionGetRotationalContourOfEnts: {
+            ZOKH_Service::CheckSize(args, 6, 8);
+            const std::int32_t fillHole = Present(args, 6) ? ReadRoundedInt(args[6]) : 0;
+            const double gapTolerance = Present(args, 7) ? ReadRealValue(args[7]) : 0.0;
+            const double fitTolerance = ReadRealValue(args[5]);
+            const double stepSize = ReadRealValue(args[4]);
+            UnknownPTR<OVVector3d> secondVector = ReadVector(args[3]);
+            UnknownPTR<OVVector3d> direction = ReadVector(args[2]);
+            UnknownPTR<OVPoint3d> origin = ReadPoint(args[1]);
+            AllMemb entities = args[0];
+            GetRotationalContourZOKH(result, std::move(entities), std::move(origin), std::move(direction),
+                                     std::move(secondVector), stepSize, fitTolerance, gapTolerance, fillHole);
+            return result;
+        }
 
-    case kFunctionConvertToLineAndArcs:
-    case kFunctionConvertToLineAndArcsRevolved: {
-        ZOKH_Service::CheckSize(args, 3, 6);
-        const bool keepId = Present(args, 3) ? ReadBool(args[3]) : false;
-        const double minRadius = Present(args, 4) ? ReadReal(args[4]) : 0.0;
-        const double maxRadius = Present(args, 5) ? ReadReal(args[5]) : 0.0;
-        MemberPTR<ArrayMem> lcs = ReadArray(args[2]);
-        const double fitTolerance = ReadReal(args[1]);
-        UnknownPTR<OVId> curves = ReadId(args[0]);
-        const bool revolved = functionId == kFunctionConvertToLineAndArcsRevolved;
-        ConvertToLineAndArcsZOKH(result, std::move(curves), fitTolerance, std::move(lcs), keepId, revolved,
-                                 minRadius, maxRadius);
-        return result;
-    }
+        case kFunctionConvertToLineAndArcs:
+        case kFunctionConvertToLineAndArcsRevolved: {
+            ZOKH_Service::CheckSize(args, 3, 6);
+            const bool keepId = Present(args, 3) ? ReadBool(args[3]) : false;
+            const double minRadius = Present(args, 4) ? ReadReal(args[4]) : 0.0;
+            const double maxRadius = Present(args, 5) ? ReadReal(args[5]) : 0.0;
+            MemberPTR<ArrayMem> lcs = ReadArray(args[2]);
+            const double fitTolerance = ReadReal(args[1]);
+            UnknownPTR<OVId> curves = ReadId(args[0]);
+            const bool revolved = functionId == kFunctionConvertToLineAndArcsRevolved;
+            ConvertToLineAndArcsZOKH(result, std::move(curves), fitTolerance, std::move(lcs), keepId, revolved,
+                                     minRadius, maxRadius);
+            return result;
+        }
 
-    case kFunctionGetLcsOfPlanarCurve: {
-        ZOKH_Service::CheckSize(args, 1, 2);
-        const double planeFitTolerance = Present(args, 1) ? ReadReal(args[1]) : 0.0;
-        UnknownPTR<OVId> curves = ReadId(args[0]);
-        GetLcsOfPlanarCurveZOKH(result, std::move(curves), planeFitTolerance);
-        return result;
-    }
+        case kFunctionGetLcsOfPlanarCurve: {
+            ZOKH_Service::CheckSize(args, 1, 2);
+            const double planeFitTolerance = Present(args, 1) ? ReadReal(args[1]) : 0.0;
+            UnknownPTR<OVId> curves = ReadId(args[0]);
+            GetLcsOfPlanarCurveZOKH(result, std::move(curves), planeFitTolerance);
+            return result;
+        }
 
-    // The records of ids 5 to 7 register exactly two arguments; the dispatcher checks
-    // that count itself rather than read past the end of a shorter vector.
-    case kFunctionDetectHoleInBrep:
-    case kFunctionRemoveHoleInBrep: {
-        ZOKH_Service::CheckSize(args, 2, 2);
-        MemberPTR<ArrayMem> faces = ReadCheckedArray(args[1]);
-        UnknownPTR<OVId> brep = ReadId(args[0]);
-        if (functionId == kFunctionDetectHoleInBrep)
-            DetectHoleInBrepZOKH(result, std::move(brep), std::move(faces));
-        else
-            RemoveHoleInBrepZOKH(result, std::move(brep), std::move(faces));
-        return result;
-    }
+        // The records of ids 5 to 7 register exactly two arguments; the dispatcher checks
+        // that count itself rather than read past the end of a shorter vector.
+        case kFunctionDetectHoleInBrep:
+        case kFunctionRemoveHoleInBrep: {
+            ZOKH_Service::CheckSize(args, 2, 2);
+            MemberPTR<ArrayMem> faces = ReadCheckedArray(args[1]);
+            UnknownPTR<OVId> brep = ReadId(args[0]);
+            if (functionId == kFunctionDetectHoleInBrep)
+                DetectHoleInBrepZOKH(result, std::move(brep), std::move(faces));
+            else
+                RemoveHoleInBrepZOKH(result, std::move(brep), std::move(faces));
+            return result;
+        }
 
-    case kFunctionDetectRevolveDuplicate: {
-        ZOKH_Service::CheckSize(args, 2, 2);
-        UnknownPTR<OVPoint3d> origin = ReadPoint(args[1]->GetAsArray(false)->GetAsArrayMember(0));
-        UnknownPTR<OVVector3d> direction = ReadVector(args[1]->GetAsArray(false)->GetAsArrayMember(1));
-        MemberPTR<ArrayMem> entities = ReadArray(args[0]);
-        DetectRevolveDuplicateZOKH(result, std::move(entities), std::move(origin), std::move(direction));
-        return result;
-    }
+        case kFunctionDetectRevolveDuplicate: {
+            ZOKH_Service::CheckSize(args, 2, 2);
+            UnknownPTR<OVPoint3d> origin = ReadPoint(args[1]->GetAsArray(false)->GetAsArrayMember(0));
+            UnknownPTR<OVVector3d> direction = ReadVector(args[1]->GetAsArray(false)->GetAsArrayMember(1));
+            MemberPTR<ArrayMem> entities = ReadArray(args[0]);
+            DetectRevolveDuplicateZOKH(result, std::move(entities), std::move(origin), std::move(direction));
+            return result;
+        }
 
-    case kFunctionBisectAndRebuild: {
-        ZOKH_Service::CheckSize(args, 5, 5);
-        const MemberPTR<String> rebuildFeature = ReadString(args[4]);
-        const MemberPTR<String> rebuildBase = ReadString(args[3]);
-        const MemberPTR<ArrayMem> loopEdges = ReadArray(args[2]);
-        const AllMemb& featureFace = args[1];
-        UnknownPTR<OVId> brep = ReadId(args[0]);
-        const MemberPTR<ArrayMem> answer =
-            SarnetService::BisectAndRebuildZOKH(std::move(brep), featureFace, loopEdges, rebuildBase, rebuildFeature);
-        result = answer;
-        return result;
-    }
+        case kFunctionBisectAndRebuild: {
+            ZOKH_Service::CheckSize(args, 5, 5);
+            const MemberPTR<String> rebuildFeature = ReadString(args[4]);
+            const MemberPTR<String> rebuildBase = ReadString(args[3]);
+            const MemberPTR<ArrayMem> loopEdges = ReadArray(args[2]);
+            const AllMemb& featureFace = args[1];
+            UnknownPTR<OVId> brep = ReadId(args[0]);
+            const MemberPTR<ArrayMem> answer = SarnetService::BisectAndRebuildZOKH(
+                std::move(brep), featureFace, loopEdges, rebuildBase, rebuildFeature);
+            result = answer;
+            return result;
+        }
 
-    case kFunctionCreateBlindFeature: {
-        ZOKH_Service::CheckSize(args, 2, 2);
-        const MemberPTR<ArrayMem> loopEdges = ReadArray(args[1]);
-        UnknownPTR<OVId> brep = ReadId(args[0]);
-        const MemberPTR<ArrayMem> answer = SarnetService::CreateBlindFeatureZOKH(std::move(brep), loopEdges);
-        result = answer;
-        return result;
-    }
+        case kFunctionCreateBlindFeature: {
+            ZOKH_Service::CheckSize(args, 2, 2);
+            const MemberPTR<ArrayMem> loopEdges = ReadArray(args[1]);
+            UnknownPTR<OVId> brep = ReadId(args[0]);
+            const MemberPTR<ArrayMem> answer = SarnetService::CreateBlindFeatureZOKH(std::move(brep), loopEdges);
+            result = answer;
+            return result;
+        }
 
-    case kFunctionCreateThroughFeature: {
-        ZOKH_Service::CheckSize(args, 3, 3);
-        const MemberPTR<ArrayMem> loop2 = ReadArray(args[2]);
-        const MemberPTR<ArrayMem> loop1 = ReadArray(args[1]);
-        UnknownPTR<OVId> brep = ReadId(args[0]);
-        const MemberPTR<ArrayMem> answer = SarnetService::CreateThroughFeatureZOKH(std::move(brep), loop1, loop2);
-        result = answer;
-        return result;
-    }
+        case kFunctionCreateThroughFeature: {
+            ZOKH_Service::CheckSize(args, 3, 3);
+            const MemberPTR<ArrayMem> loop2 = ReadArray(args[2]);
+            const MemberPTR<ArrayMem> loop1 = ReadArray(args[1]);
+            UnknownPTR<OVId> brep = ReadId(args[0]);
+            const MemberPTR<ArrayMem> answer = SarnetService::CreateThroughFeatureZOKH(std::move(brep), loop1, loop2);
+            result = answer;
+            return result;
+        }
 
-    default:
-        return result;  // not one of the library's functions: VOID, no argument read
+        default:
+            return result;  // not one of the library's functions: VOID, no argument read
     }
 }
 
@@ -351,16 +310,14 @@ AllMemb DispatchServiceFunction(void*, std::int32_t functionId, std::vector<AllM
 SarnetService& SarnetService::operator=(const SarnetService&) = default;
 SarnetService& SarnetService::operator=(SarnetService&&) noexcept = default;
 
-void SarnetService::RegisterMainCategoriesImpl(ArrayMem* categories)
-{
+void SarnetService::RegisterMainCategoriesImpl(ArrayMem* categories) {
     for (const MainCategories& category : kMainCategories) {
         const MemberPTR<ArrayMem> array = category.ToArray(kCategoryNames);
         categories->InsertMember(array);
     }
 }
 
-void SarnetService::RegisterServiceFuncsImpl(const Registry& registry)
-{
+void SarnetService::RegisterServiceFuncsImpl(const Registry& registry) {
     for (const ServiceFunctionRecord& record : kServiceFunctions)
         registry.RegisterFunction(&record, &DispatchServiceFunction);
 }
@@ -370,8 +327,7 @@ void SarnetService::RegisterServiceFuncsImpl(const Registry& registry)
 // ---------------------------------------------------------------------------------
 // Entry points.
 
-std::int32_t DllMain(void*, std::uint32_t reason, void*)
-{
+std::int32_t DllMain(void*, std::uint32_t reason, void*) {
     if (reason == Orvant::kDllProcessAttach) {
         const Orvant::Registry defaultRegistry;  // the platform's own RegisterFunction
         Orvant::SarnetService::RegisterServiceFuncsImpl(defaultRegistry);
@@ -382,22 +338,17 @@ std::int32_t DllMain(void*, std::uint32_t reason, void*)
 namespace {
 
 // Linux has no DllMain: the loader runs this when the library is loaded.
-__attribute__((constructor)) void SarnetProcessAttach()
-{
-    DllMain(nullptr, Orvant::kDllProcessAttach, nullptr);
-}
+__attribute__((constructor)) void SarnetProcessAttach() { DllMain(nullptr, Orvant::kDllProcessAttach, nullptr); }
 
 }  // namespace
 
 extern "C" {
 
-void RegisterMainCategories(Orvant::ArrayMem* categories)
-{
+void RegisterMainCategories(Orvant::ArrayMem* categories) {
     Orvant::SarnetService::RegisterMainCategoriesImpl(categories);
 }
 
-void RegisterServiceFuncs(const Orvant::Registry& registry)
-{
+void RegisterServiceFuncs(const Orvant::Registry& registry) {
     Orvant::SarnetService::RegisterServiceFuncsImpl(registry);
 }
 

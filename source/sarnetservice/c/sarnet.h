@@ -19,7 +19,7 @@ namespace Orvant {
 // methods of the bisection family. No data; only static members and the two
 // assignments.
 class SARNET_EXPORT SarnetService {
-public:
+  public:
     SarnetService& operator=(const SarnetService& other);
     SarnetService& operator=(SarnetService&& other) noexcept;
 

@@ -11,8 +11,7 @@
 
 using namespace Orvant;
 
-TEST(AllMemb, CopiesShareTheValueAndTheLastHolderDeletesIt)
-{
+TEST(AllMemb, CopiesShareTheValueAndTheLastHolderDeletesIt) {
     LiveObjectsScope scope;
     {
         Real* value = new Real(2.5);
@@ -39,8 +38,7 @@ TEST(AllMemb, CopiesShareTheValueAndTheLastHolderDeletesIt)
     EXPECT_EQ(scope.Added(), 0);
 }
 
-TEST(AllMemb, DefaultIsVoidAndReadingVoidIsATypeError)
-{
+TEST(AllMemb, DefaultIsVoidAndReadingVoidIsATypeError) {
     const AllMemb none;
     EXPECT_TRUE(none.IsNull());
     EXPECT_EQ(static_cast<Members*>(none), nullptr);
@@ -48,8 +46,7 @@ TEST(AllMemb, DefaultIsVoidAndReadingVoidIsATypeError)
     EXPECT_EQ(AllMemb(static_cast<Members*>(nullptr)).GetUnknown(), nullptr);
 }
 
-TEST(AllMemb, FromAnIdHandleHoldsANewIdValueSharingTheId)
-{
+TEST(AllMemb, FromAnIdHandleHoldsANewIdValueSharingTheId) {
     LiveObjectsScope scope;
     {
         UnknownPTR<OVId> id(new OVId(42));

@@ -8,8 +8,7 @@
 
 using namespace Orvant;
 
-TEST(ArrayMem, OwnsNewElementsAndSharesHeldOnes)
-{
+TEST(ArrayMem, OwnsNewElementsAndSharesHeldOnes) {
     LiveObjectsScope scope;
     AllMemb kept(new String("", "kept"));
     {
@@ -30,8 +29,7 @@ TEST(ArrayMem, OwnsNewElementsAndSharesHeldOnes)
     EXPECT_EQ(scope.Added(), 1);
 }
 
-TEST(ArrayMem, RefusesVoidItselfAndBadIndices)
-{
+TEST(ArrayMem, RefusesVoidItselfAndBadIndices) {
     LiveObjectsScope scope;
     {
         MemberPTR<ArrayMem> array(new ArrayMem(""));
@@ -40,8 +38,7 @@ TEST(ArrayMem, RefusesVoidItselfAndBadIndices)
         EXPECT_EQ(ThrownText([&] { array->InsertMember(raw); }), "An array cannot hold itself");
         EXPECT_EQ(array->NofElements(), 0);
         EXPECT_EQ(raw->RefCount(), 1);
-        EXPECT_EQ(ThrownText([&] { array->GetMember(0); }),
-                  "Array index 0 is out of range (the array has 0 elements)");
+        EXPECT_EQ(ThrownText([&] { array->GetMember(0); }), "Array index 0 is out of range (the array has 0 elements)");
     }
     EXPECT_EQ(scope.Added(), 0);
 }

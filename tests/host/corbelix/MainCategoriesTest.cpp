@@ -12,15 +12,11 @@ namespace {
 
 constexpr const char* kNames[] = {"First_Category", "Second_Category", nullptr};
 
-std::string TextAt(ArrayMem& array, std::int32_t i)
-{
-    return array.GetMember(i)->GetAsString(false)->GetVal();
-}
+std::string TextAt(ArrayMem& array, std::int32_t i) { return array.GetMember(i)->GetAsString(false)->GetVal(); }
 
 }  // namespace
 
-TEST(MainCategories, ToArrayHoldsDisplayNameIdAndName)
-{
+TEST(MainCategories, ToArrayHoldsDisplayNameIdAndName) {
     struct Row {
         std::int32_t id;
         const char* name;
@@ -39,14 +35,21 @@ TEST(MainCategories, ToArrayHoldsDisplayNameIdAndName)
     EXPECT_EQ(scope.Added(), 0);
 }
 
-TEST(MainCategories, RefusesRecordsItCannotName)
-{
-    EXPECT_EQ(ThrownText([] { MainCategories{"x", -3, {}}.ToArray(kNames); }),
+TEST(MainCategories, RefusesRecordsItCannotName) {
+    EXPECT_EQ(ThrownText([] {
+                  MainCategories{"x", -3, {}}.ToArray(kNames);
+              }),
               "Category -3 has no name in the names table");
-    EXPECT_EQ(ThrownText([] { MainCategories{"x", 5, {}}.ToArray(kNames); }),
+    EXPECT_EQ(ThrownText([] {
+                  MainCategories{"x", 5, {}}.ToArray(kNames);
+              }),
               "Category 5 has no name in the names table");
-    EXPECT_EQ(ThrownText([] { MainCategories{"x", -1, {}}.ToArray(nullptr); }),
+    EXPECT_EQ(ThrownText([] {
+                  MainCategories{"x", -1, {}}.ToArray(nullptr);
+              }),
               "A category record needs a display name and a names table");
-    EXPECT_EQ(ThrownText([] { MainCategories{nullptr, -1, {}}.ToArray(kNames); }),
+    EXPECT_EQ(ThrownText([] {
+                  MainCategories{nullptr, -1, {}}.ToArray(kNames);
+              }),
               "A category record needs a display name and a names table");
 }

@@ -17,8 +17,7 @@ using namespace Orvant;
 
 // Construction from a holder tests at once; the text comes from the held value, or is
 // the fixed text when the holder holds no script value.
-TEST(MemberPTR, ConstructionFromAHolderTestsTheType)
-{
+TEST(MemberPTR, ConstructionFromAHolderTestsTheType) {
     struct Row {
         const char* what;
         AllMemb holder;
@@ -50,8 +49,7 @@ TEST(MemberPTR, ConstructionFromAHolderTestsTheType)
 }
 
 // Wrapping a value pointer tests nothing; every access does, anew each time.
-TEST(MemberPTR, WrappedWithoutTestFailsOnEveryAccess)
-{
+TEST(MemberPTR, WrappedWithoutTestFailsOnEveryAccess) {
     const MemberPTR<ArrayMem> wrongKind(new String("", "not an array"));
     EXPECT_FALSE(wrongKind.IsNull());
     for (int attempt = 0; attempt < 2; ++attempt)
@@ -65,8 +63,7 @@ TEST(MemberPTR, WrappedWithoutTestFailsOnEveryAccess)
     EXPECT_EQ(text->GetVal(), "ok");
 }
 
-TEST(MemberPTR, AssignmentTestsAndKeepsTheOldValueOnFailure)
-{
+TEST(MemberPTR, AssignmentTestsAndKeepsTheOldValueOnFailure) {
     LiveObjectsScope scope;
     {
         UnknownPTR<OVId> id(new OVId(5));
@@ -91,13 +88,11 @@ TEST(MemberPTR, AssignmentTestsAndKeepsTheOldValueOnFailure)
 
 // The type id and name of T are fetched once: after the first type error no further
 // probe value is allocated, however many errors follow.
-TEST(MemberPTR, TypeOfTheWantedKindIsFetchedOncePerProcess)
-{
+TEST(MemberPTR, TypeOfTheWantedKindIsFetchedOncePerProcess) {
     const AllMemb real(new Real(1.0));
     const auto allocationsDuring = [&](auto&& oneError) {
         const std::int64_t before = Unknown::TotalAllocations();
-        for (int i = 0; i < 50; ++i)
-            EXPECT_NE(ThrownText(oneError), "<no throw>");
+        for (int i = 0; i < 50; ++i) EXPECT_NE(ThrownText(oneError), "<no throw>");
         return Unknown::TotalAllocations() - before;
     };
     const auto arrayError = [&] { const MemberPTR<ArrayMem> handle(real); };

@@ -24,8 +24,7 @@ struct View {
     std::function<Members*(Members&, bool)> ask;
 };
 
-const std::vector<View>& Views()
-{
+const std::vector<View>& Views() {
     static const std::vector<View> views = {
         {"Point", [](Members& m, bool p) -> Members* { return m.GetAsPoint(p); }},
         {"Real", [](Members& m, bool p) -> Members* { return m.GetAsReal(p); }},
@@ -40,8 +39,7 @@ const std::vector<View>& Views()
 
 // Every view of every kind: the value itself for its own kind; for another kind null
 // when probing, the type error text naming both kinds otherwise.
-TEST(Members, ViewsAnswerTheirOwnKindAndRefuseOthers)
-{
+TEST(Members, ViewsAnswerTheirOwnKindAndRefuseOthers) {
     struct Row {
         const char* kind;
         AllMemb value;
@@ -69,14 +67,12 @@ TEST(Members, ViewsAnswerTheirOwnKindAndRefuseOthers)
     }
 }
 
-TEST(Members, TypErrNamesTheWantedAndTheHeldKind)
-{
+TEST(Members, TypErrNamesTheWantedAndTheHeldKind) {
     const AllMemb text(new String("", "x"));
     EXPECT_EQ(text->TypErr("Array"), "Type error: Array expected but String given");
 }
 
-TEST(Members, ArrayMemberIsAnElementOrAClearError)
-{
+TEST(Members, ArrayMemberIsAnElementOrAClearError) {
     AllMemb array(new ArrayMem(""));
     array->GetAsArray(false)->InsertMember(new Real(7.0));
     array->GetAsArray(false)->InsertMember(new Punkt(1, 2, 3));

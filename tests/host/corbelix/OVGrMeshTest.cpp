@@ -18,8 +18,7 @@ using namespace Orvant;
 
 namespace {
 
-TEST(OVGrMesh, KeepsPositionsAndTriangleRecordsThatACursorWalks)
-{
+TEST(OVGrMesh, KeepsPositionsAndTriangleRecordsThatACursorWalks) {
     OVGrMesh mesh;
     EXPECT_EQ(mesh.GetType(), GraphicTypes::kMesh);
     EXPECT_EQ(mesh.AddPosition(0, 0, 0), 0);
@@ -53,8 +52,7 @@ TEST(OVGrMesh, KeepsPositionsAndTriangleRecordsThatACursorWalks)
     }
 }
 
-TEST(OVGraphicInfo, OwnsItsPrimitivesInOrder)
-{
+TEST(OVGraphicInfo, OwnsItsPrimitivesInOrder) {
     OVGraphicInfo info;
     info.AddPrimitive(std::make_unique<OVGrMesh>());
     info.AddPrimitive(nullptr);
@@ -65,8 +63,7 @@ TEST(OVGraphicInfo, OwnsItsPrimitivesInOrder)
     EXPECT_TRUE(info.GetPrimitives().empty());
 }
 
-TEST(OVGrObject, APlainGraphicObjectHasNoDataAndUpdateKeepsIt)
-{
+TEST(OVGrObject, APlainGraphicObjectHasNoDataAndUpdateKeepsIt) {
     const UnknownPTR<OVGrObject> graphic(new OVGrObject());
     EXPECT_FALSE(graphic->HasData());
     graphic->Update();
@@ -74,8 +71,7 @@ TEST(OVGrObject, APlainGraphicObjectHasNoDataAndUpdateKeepsIt)
     EXPECT_EQ(graphic->GetTyp(), TypeIds::kOVGrObject);
 }
 
-TEST(Grundklasse, TheDrawingIsOneObjectThatStartsWithoutUpdates)
-{
+TEST(Grundklasse, TheDrawingIsOneObjectThatStartsWithoutUpdates) {
     OVZeichnung* drawing = Grundklasse::GetZeichnung();
     ASSERT_NE(drawing, nullptr);
     EXPECT_EQ(Grundklasse::GetZeichnung(), drawing);

@@ -12,8 +12,7 @@
 
 using namespace Orvant;
 
-TEST(Real, RoundsHalvesAwayFromZeroAndRefusesWhatDoesNotFit)
-{
+TEST(Real, RoundsHalvesAwayFromZeroAndRefusesWhatDoesNotFit) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Row {
@@ -56,14 +55,13 @@ TEST(Real, RoundsHalvesAwayFromZeroAndRefusesWhatDoesNotFit)
     }
 }
 
-TEST(Real, ReadersAgreeAndBooleanIsNonZero)
-{
+TEST(Real, ReadersAgreeAndBooleanIsNonZero) {
     struct Row {
         double value;
         bool flag;
     };
-    const std::vector<Row> rows = {{0.0, false}, {-0.0, false}, {1.0, true}, {0.25, true}, {-3.0, true},
-                                   {std::numeric_limits<double>::quiet_NaN(), false}};
+    const std::vector<Row> rows = {{0.0, false}, {-0.0, false}, {1.0, true},
+                                   {0.25, true}, {-3.0, true},  {std::numeric_limits<double>::quiet_NaN(), false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.value);
         const AllMemb holder(new Real(row.value));

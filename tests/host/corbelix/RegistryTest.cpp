@@ -12,10 +12,7 @@ using namespace Orvant;
 
 namespace {
 
-AllMemb Dispatcher(void*, std::int32_t, std::vector<AllMemb>&)
-{
-    return AllMemb();
-}
+AllMemb Dispatcher(void*, std::int32_t, std::vector<AllMemb>&) { return AllMemb(); }
 
 const ServiceFunctionRecord kRecords[2] = {
     {"first", 1, 0, "a_r", "", -1, 0, nullptr, "help"},
@@ -23,9 +20,8 @@ const ServiceFunctionRecord kRecords[2] = {
 };
 
 class RecordingRegistry : public Registry {
-public:
-    void RegisterFunction(const ServiceFunctionRecord* record, ServiceDispatcher dispatcher) const override
-    {
+  public:
+    void RegisterFunction(const ServiceFunctionRecord* record, ServiceDispatcher dispatcher) const override {
         received.push_back({record, dispatcher});
     }
     mutable std::vector<RegisteredFunction> received;
@@ -33,8 +29,7 @@ public:
 
 }  // namespace
 
-TEST(Registry, DefaultRegistryAppendsToTheProcessTableInOrderKeepingRepeats)
-{
+TEST(Registry, DefaultRegistryAppendsToTheProcessTableInOrderKeepingRepeats) {
     const std::size_t before = Registry::DefaultRegistrations().size();
     const Registry registry;
     registry.RegisterFunction(&kRecords[0], &Dispatcher);
@@ -50,8 +45,7 @@ TEST(Registry, DefaultRegistryAppendsToTheProcessTableInOrderKeepingRepeats)
     EXPECT_EQ(sizeof(Registry), sizeof(void*));  // nothing but the virtual table
 }
 
-TEST(Registry, DerivedRegistryKeepsRegistrationsToItself)
-{
+TEST(Registry, DerivedRegistryKeepsRegistrationsToItself) {
     const std::size_t before = Registry::DefaultRegistrations().size();
     RecordingRegistry recording;
     const Registry& registry = recording;
@@ -61,8 +55,7 @@ TEST(Registry, DerivedRegistryKeepsRegistrationsToItself)
     EXPECT_EQ(Registry::DefaultRegistrations().size(), before);
 }
 
-TEST(ProcessWide, OneObjectPerKeyAndTheTableIsExported)
-{
+TEST(ProcessWide, OneObjectPerKeyAndTheTableIsExported) {
     int& a = ProcessWide<int>("test.a");
     int& again = ProcessWide<int>("test.a");
     int& b = ProcessWide<int>("test.b");

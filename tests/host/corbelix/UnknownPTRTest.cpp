@@ -9,8 +9,7 @@
 
 using namespace Orvant;
 
-TEST(UnknownPTR, AccessTestsTheObjectEveryTime)
-{
+TEST(UnknownPTR, AccessTestsTheObjectEveryTime) {
     LiveObjectsScope scope;
     {
         UnknownPTR<OVPoint3d> point(new OVVector3d(1, 2, 3));  // made without a test

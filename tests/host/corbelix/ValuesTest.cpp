@@ -2,30 +2,28 @@
 #include <gtest/gtest.h>
 
 #include "AId.h"
-#include "ArrayMem.h"
-#include "Real.h"
 #include "AllMemb.h"
+#include "ArrayMem.h"
 #include "CorbelixConstants.h"
 #include "LiveObjects.h"
 #include "OVId.h"
 #include "OVPoint3d.h"
 #include "OVVector3d.h"
 #include "Punkt.h"
+#include "Real.h"
 #include "String.h"
 #include "UnknownRegistry.h"
 
 using namespace Orvant;
 
-TEST(Values, StringKeepsNameAndText)
-{
+TEST(Values, StringKeepsNameAndText) {
     const AllMemb holder(new String("label", "Sarnet_Functions"));
     String* text = holder->GetAsString(false);
     EXPECT_EQ(text->GetName(), "label");
     EXPECT_EQ(text->GetVal(), "Sarnet_Functions");
 }
 
-TEST(Values, PointCoordinatesAndItsPlatformPointAndVector)
-{
+TEST(Values, PointCoordinatesAndItsPlatformPointAndVector) {
     LiveObjectsScope scope;
     {
         const double xyz[3] = {1.5, -2.0, 3.25};
@@ -51,8 +49,7 @@ TEST(Values, PointCoordinatesAndItsPlatformPointAndVector)
     EXPECT_EQ(scope.Added(), 0);
 }
 
-TEST(Values, IdValueSharesItsIdObject)
-{
+TEST(Values, IdValueSharesItsIdObject) {
     const AllMemb none(new AId());
     EXPECT_TRUE(none->GetAsAId(false)->GetId().IsNull());
     EXPECT_EQ(none->GetName(), "");
@@ -64,8 +61,7 @@ TEST(Values, IdValueSharesItsIdObject)
     EXPECT_EQ(id.GetUnknown()->RefCount(), 2);
 }
 
-TEST(Values, EveryTypeHasItsIdAndName)
-{
+TEST(Values, EveryTypeHasItsIdAndName) {
     struct Row {
         AllUnknown object;
         std::int32_t typeId;

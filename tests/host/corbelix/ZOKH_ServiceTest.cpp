@@ -12,8 +12,7 @@
 
 using namespace Orvant;
 
-TEST(ZOKH_Service, CheckSizeReturnsInsideTheRangeAndNamesItOutside)
-{
+TEST(ZOKH_Service, CheckSizeReturnsInsideTheRangeAndNamesItOutside) {
     struct Row {
         std::size_t count;
         std::int32_t min, max;
@@ -36,14 +35,12 @@ TEST(ZOKH_Service, CheckSizeReturnsInsideTheRangeAndNamesItOutside)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.expected);
         std::vector<AllMemb> args;
-        for (std::size_t i = 0; i < row.count; ++i)
-            args.emplace_back(new Real(1.0));
+        for (std::size_t i = 0; i < row.count; ++i) args.emplace_back(new Real(1.0));
         EXPECT_EQ(ThrownText([&] { ZOKH_Service::CheckSize(args, row.min, row.max); }), row.expected);
     }
 }
 
-TEST(OVServiceException, CarriesMessageFileAndLineAndIsThrownAsAPointer)
-{
+TEST(OVServiceException, CarriesMessageFileAndLineAndIsThrownAsAPointer) {
     try {
         throw new OVServiceException(_Tr("Not a curves array"), "sarnet", 42);
     } catch (OVServiceException* raw) {

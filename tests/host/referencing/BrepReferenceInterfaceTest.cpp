@@ -21,7 +21,7 @@ TEST(BrepReferenceInterfaceInstanceTest, ExistsOnceTheHostHoldsABrep) {
 }
 
 class BrepReferenceInterfaceTest : public DatabaseTest {
-protected:
+  protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         pocket = MakeEntity(BlockWithBlindPocket());

@@ -105,7 +105,7 @@ inline Facts FactsOf(const IwBrep& brep) {
 
 // Starts and ends with an empty database.
 class DatabaseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Orvant::CADEntity::EraseAll(); }
     void TearDown() override { Orvant::CADEntity::EraseAll(); }
 };

@@ -17,30 +17,24 @@ namespace {
 
 using ElementIdTest = EntityTest;
 
-std::vector<IwAObject*> Elements(const IwBrep& brep)
-{
+std::vector<IwAObject*> Elements(const IwBrep& brep) {
     IwTA<IwFace*> faces;
     IwTA<IwEdge*> edges;
     brep.GetFaces(faces);
     brep.GetEdges(edges);
     std::vector<IwAObject*> elements;
-    for (ULONG i = 0; i < faces.GetSize(); ++i)
-        elements.push_back(faces[i]);
-    for (ULONG i = 0; i < edges.GetSize(); ++i)
-        elements.push_back(edges[i]);
+    for (ULONG i = 0; i < faces.GetSize(); ++i) elements.push_back(faces[i]);
+    for (ULONG i = 0; i < edges.GetSize(); ++i) elements.push_back(edges[i]);
     return elements;
 }
 
-std::vector<std::int32_t> IdsOf(const std::vector<IwAObject*>& elements)
-{
+std::vector<std::int32_t> IdsOf(const std::vector<IwAObject*>& elements) {
     std::vector<std::int32_t> ids;
-    for (IwAObject* element : elements)
-        ids.push_back(BrepElementIdAdministration::GetInstance().GetElementId(element));
+    for (IwAObject* element : elements) ids.push_back(BrepElementIdAdministration::GetInstance().GetElementId(element));
     return ids;
 }
 
-TEST_F(ElementIdTest, EveryFaceAndEdgeOfEveryBrepEntityHasItsOwnId)
-{
+TEST_F(ElementIdTest, EveryFaceAndEdgeOfEveryBrepEntityHasItsOwnId) {
     IwBrep* first = MakeBox(context);
     IwBrep* second = new (context) IwBrep(*first);  // a copy carries no ids
     EXPECT_EQ(IdsOf(Elements(*second)), std::vector<std::int32_t>(18, kNoElementId));
@@ -65,8 +59,7 @@ TEST_F(ElementIdTest, EveryFaceAndEdgeOfEveryBrepEntityHasItsOwnId)
         EXPECT_EQ(firstIds[i], firstNumber + 1 + static_cast<std::int64_t>(i));
 }
 
-TEST_F(ElementIdTest, IdsThatNameNoElement)
-{
+TEST_F(ElementIdTest, IdsThatNameNoElement) {
     const std::int64_t brep = Number(CADEntity::CreateCADEntity(MakeBox(context), 1, nullptr));
     const std::int64_t curves = Number(CADEntity::CreateCADEntity(MakeCurves(context, 1), 2, nullptr));
     const BrepElementIdAdministration& administration = BrepElementIdAdministration::GetInstance();
@@ -81,8 +74,7 @@ TEST_F(ElementIdTest, IdsThatNameNoElement)
 // An in-place edit: two adjacent faces of the box go, and with them the edge they
 // shared. Kept elements keep their ids, the ids of the removed ones name nothing,
 // before the host hears of the edit as well as after.
-TEST_F(ElementIdTest, InPlaceEditsKeepTheIdsOfKeptElements)
-{
+TEST_F(ElementIdTest, InPlaceEditsKeepTheIdsOfKeptElements) {
     IwBrep* brep = MakeBox(context);
     CADEntity* entity = CADEntity::GetFromId(CADEntity::CreateCADEntity(brep, 1, nullptr), true, true);
     ASSERT_NE(entity, nullptr);
@@ -130,8 +122,7 @@ TEST_F(ElementIdTest, InPlaceEditsKeepTheIdsOfKeptElements)
     }
 }
 
-TEST_F(ElementIdTest, ErasingAnEntityRetiresItsIds)
-{
+TEST_F(ElementIdTest, ErasingAnEntityRetiresItsIds) {
     IwBrep* brep = MakeBox(context);
     const std::int64_t number = Number(CADEntity::CreateCADEntity(brep, 1, nullptr));
     const std::vector<std::int32_t> ids = IdsOf(Elements(*brep));
@@ -141,8 +132,7 @@ TEST_F(ElementIdTest, ErasingAnEntityRetiresItsIds)
                   nullptr);
     IwBrep* next = MakeBox(context);
     CADEntity::CreateCADEntity(next, 1, nullptr);
-    for (std::int32_t id : IdsOf(Elements(*next)))
-        EXPECT_GT(id, ids.back());
+    for (std::int32_t id : IdsOf(Elements(*next))) EXPECT_GT(id, ids.back());
 }
 
 }  // namespace

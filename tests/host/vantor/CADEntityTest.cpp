@@ -14,8 +14,7 @@ namespace {
 
 using CADEntityTest = EntityTest;
 
-TEST_F(CADEntityTest, EntitiesOwnTheirBodiesUntilErased)
-{
+TEST_F(CADEntityTest, EntitiesOwnTheirBodiesUntilErased) {
     IwBrep* brep = MakeBox(context);
     ASSERT_NE(brep, nullptr);
     CurveArray* curves = MakeCurves(context, 3);
@@ -43,8 +42,7 @@ TEST_F(CADEntityTest, EntitiesOwnTheirBodiesUntilErased)
     // TearDown's EraseAll frees the B-rep with all its topology.
 }
 
-TEST_F(CADEntityTest, IdsAreNeverGivenTwice)
-{
+TEST_F(CADEntityTest, IdsAreNeverGivenTwice) {
     const std::int64_t first = Number(CADEntity::CreateCADEntity(MakeCurves(context, 1), 2, nullptr));
     CADEntity::EraseAll();
     const std::int64_t second = Number(CADEntity::CreateCADEntity(MakeCurves(context, 1), 2, nullptr));
@@ -56,16 +54,14 @@ TEST_F(CADEntityTest, IdsAreNeverGivenTwice)
     EXPECT_EQ(third, brep + 1 + 6 + 12);
 }
 
-TEST_F(CADEntityTest, LookupsOfNoEntity)
-{
+TEST_F(CADEntityTest, LookupsOfNoEntity) {
     const UnknownPTR<OVId> curves = CADEntity::CreateCADEntity(MakeCurves(context, 1), 2, nullptr);
     const UnknownPTR<OVId> brep = CADEntity::CreateCADEntity(MakeBox(context), 1, nullptr);
-    const std::int32_t faceId = BrepElementIdAdministration::GetInstance().GetElementId(
-        [&] {
-            IwTA<IwFace*> faces;
-            static_cast<IwBrep*>(CADEntity::GetFromId(brep, false, true)->GetKernelEntity())->GetFaces(faces);
-            return faces[0];
-        }());
+    const std::int32_t faceId = BrepElementIdAdministration::GetInstance().GetElementId([&] {
+        IwTA<IwFace*> faces;
+        static_cast<IwBrep*>(CADEntity::GetFromId(brep, false, true)->GetKernelEntity())->GetFaces(faces);
+        return faces[0];
+    }());
     const struct {
         const char* name;
         UnknownPTR<OVId> id;
@@ -79,14 +75,12 @@ TEST_F(CADEntityTest, LookupsOfNoEntity)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CADEntity::GetFromId(c.id, false, true), nullptr);
-        EXPECT_NE(ThrownText([&] { CADEntity::GetFromId(c.id, false, false); }).find("No entity"),
-                  std::string::npos);
+        EXPECT_NE(ThrownText([&] { CADEntity::GetFromId(c.id, false, false); }).find("No entity"), std::string::npos);
     }
     EXPECT_NE(CADEntity::GetFromId(curves, false, false), nullptr);
 }
 
-TEST_F(CADEntityTest, BodiesThatDoNotFitAreFreedAndRefused)
-{
+TEST_F(CADEntityTest, BodiesThatDoNotFitAreFreedAndRefused) {
     const struct {
         const char* name;
         IwObject* body;
@@ -115,16 +109,14 @@ TEST_F(CADEntityTest, BodiesThatDoNotFitAreFreedAndRefused)
     EXPECT_EQ(context.GetLiveObjectCount(), 0u);  // every refused body was freed
 }
 
-TEST_F(CADEntityTest, NullBodyMakesNoEntity)
-{
+TEST_F(CADEntityTest, NullBodyMakesNoEntity) {
     for (int type : {0, 1, 2}) {
         EXPECT_TRUE(CADEntity::CreateCADEntity(nullptr, type, nullptr).IsNull());
     }
     EXPECT_EQ(CADEntity::Count(), 0u);
 }
 
-TEST_F(CADEntityTest, ABodyOwnedAlreadyIsRefusedAndLeftAlone)
-{
+TEST_F(CADEntityTest, ABodyOwnedAlreadyIsRefusedAndLeftAlone) {
     CurveArray* curves = MakeCurves(context, 2);
     IwBrep* brep = MakeBox(context);
     CADEntity::CreateCADEntity(curves, 2, nullptr);
@@ -142,8 +134,7 @@ TEST_F(CADEntityTest, ABodyOwnedAlreadyIsRefusedAndLeftAlone)
     delete sharing;  // refused, so still the test's; its curve is the entity's
 }
 
-TEST_F(CADEntityTest, CurvesHeldTwiceAreFreedOnce)
-{
+TEST_F(CADEntityTest, CurvesHeldTwiceAreFreedOnce) {
     CurveArray* curves = MakeCurves(context, 2);
     curves->Add((*curves)[0]);
     CADEntity::CreateCADEntity(curves, 2, nullptr);
@@ -151,8 +142,7 @@ TEST_F(CADEntityTest, CurvesHeldTwiceAreFreedOnce)
     EXPECT_EQ(context.GetLiveObjectCount(), 0u);
 }
 
-TEST_F(CADEntityTest, NotifyChangeCountsChangesOfTheKernelObject)
-{
+TEST_F(CADEntityTest, NotifyChangeCountsChangesOfTheKernelObject) {
     CADEntity* entity = CADEntity::GetFromId(CADEntity::CreateCADEntity(MakeCurves(context, 1), 2, nullptr), 1, 1);
     ASSERT_NE(entity, nullptr);
     const std::uint64_t before = entity->GetRevision();

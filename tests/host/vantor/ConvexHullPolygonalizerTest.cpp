@@ -17,24 +17,20 @@ using namespace vantortest;
 namespace {
 
 class ConvexHullPolygonalizerTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        for (IwCurve* c : curves)
-            delete c;
+  protected:
+    void TearDown() override {
+        for (IwCurve* c : curves) delete c;
         EXPECT_EQ(context.GetLiveObjectCount(), 0u);
     }
     IwContext context;
     std::vector<IwCurve*> curves;
 };
 
-double Cross(const IwVector3d& o, const IwVector3d& a, const IwVector3d& b)
-{
+double Cross(const IwVector3d& o, const IwVector3d& a, const IwVector3d& b) {
     return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
 }
 
-TEST_F(ConvexHullPolygonalizerTest, HullOfSquareAndArcs)
-{
+TEST_F(ConvexHullPolygonalizerTest, HullOfSquareAndArcs) {
     struct Case {
         std::string name;
         std::function<std::vector<IwCurve*>(IwContext&)> make;
@@ -51,23 +47,34 @@ TEST_F(ConvexHullPolygonalizerTest, HullOfSquareAndArcs)
              return std::vector<IwCurve*>{MakeLine(c, {2, 2, 0}, {2, 0, 0}), MakeLine(c, {0, 0, 0}, {2, 0, 0}),
                                           MakeLine(c, {0, 2, 0}, {2, 2, 0}), MakeLine(c, {0, 0, 0}, {0, 2, 0})};
          },
-         {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {1, 1, 0}, 4.0, 1e-12, 1e-12},
+         {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}},
+         {1, 1, 0},
+         4.0,
+         1e-12,
+         1e-12},
         {"triangle and an inner line",
          [](IwContext& c) {
              return std::vector<IwCurve*>{MakeLine(c, {0, 0, 0}, {3, 0, 0}), MakeLine(c, {3, 0, 0}, {0, 3, 0}),
                                           MakeLine(c, {0, 3, 0}, {0, 0, 0}), MakeLine(c, {0.5, 0.5, 0}, {1, 1, 0})};
          },
-         {{0, 0, 0}, {3, 0, 0}, {0, 3, 0}}, {1, 1, 0}, 4.5, 1e-12, 1e-12},
+         {{0, 0, 0}, {3, 0, 0}, {0, 3, 0}},
+         {1, 1, 0},
+         4.5,
+         1e-12,
+         1e-12},
         {"circle",
          [](IwContext& c) {
              const IwAxis2Placement frame(IwVector3d(5, -1, 0), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0));
              return std::vector<IwCurve*>{new (c) IwCircle(frame, IwExtent1d(0, 360), 2.0)};
          },
-         {}, {5, -1, 0}, pi * 4.0, 0.25 * pi * 4.0, 0.1},
+         {},
+         {5, -1, 0},
+         pi * 4.0,
+         0.25 * pi * 4.0,
+         0.1},
     };
     for (const Case& row : cases) {
-        for (IwCurve* c : curves)
-            delete c;
+        for (IwCurve* c : curves) delete c;
         curves = row.make(context);
         ConvexHullPolygonalizer hull(curves);
         IwVector3d centroid, normal;
@@ -97,8 +104,7 @@ TEST_F(ConvexHullPolygonalizerTest, HullOfSquareAndArcs)
     }
 }
 
-TEST_F(ConvexHullPolygonalizerTest, DegenerateInputs)
-{
+TEST_F(ConvexHullPolygonalizerTest, DegenerateInputs) {
     IwVector3d centroid, normal;
     EXPECT_TRUE(ConvexHullPolygonalizer({}).GetPolygon(10, centroid, normal).empty());
     EXPECT_EQ(centroid, IwVector3d(0, 0, 0));

@@ -18,34 +18,29 @@ using namespace vantortest;
 
 namespace {
 
-IwCurve* MakeCircle(IwContext& context, const IwVector3d& centre, double radius)
-{
+IwCurve* MakeCircle(IwContext& context, const IwVector3d& centre, double radius) {
     const IwAxis2Placement frame(centre, IwVector3d(1, 0, 0), IwVector3d(0, 1, 0));
     return new (context) IwCircle(frame, IwExtent1d(0, 360), radius);
 }
 
-IwVector3d PointOf(const IwCurve& curve, double t)
-{
+IwVector3d PointOf(const IwCurve& curve, double t) {
     IwVector3d p;
     EXPECT_EQ(curve.EvaluatePoint(t, p), IW_SUCCESS);
     return p;
 }
 
 class CurveBuilderTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
+  protected:
+    void TearDown() override {
         Utilities::SetModelingBrepTolerance(kDefaultModelingTolerance);
-        for (IwCurve* c : inputs)
-            delete c;
+        for (IwCurve* c : inputs) delete c;
         EXPECT_EQ(context.GetLiveObjectCount(), 0u);
     }
     IwContext context;
     std::vector<IwCurve*> inputs;
 };
 
-TEST_F(CurveBuilderTest, SplitsCurvesWhereTheyMeet)
-{
+TEST_F(CurveBuilderTest, SplitsCurvesWhereTheyMeet) {
     struct Case {
         std::string name;
         std::function<std::vector<IwCurve*>(IwContext&)> make;
@@ -87,14 +82,14 @@ TEST_F(CurveBuilderTest, SplitsCurvesWhereTheyMeet)
          {{{1.5, 1 - h, 0}, {1.5, 1 + h, 0}}, {{1.5, 1 + h, 0}, {1.5, 1 - h, 0}}}},
         {"null and disjoint curves",
          [](IwContext& c) {
-             return std::vector<IwCurve*>{nullptr, MakeLine(c, {0, 0, 0}, {1, 0, 0}), MakeLine(c, {0, 1, 0}, {1, 1, 0})};
+             return std::vector<IwCurve*>{nullptr, MakeLine(c, {0, 0, 0}, {1, 0, 0}),
+                                          MakeLine(c, {0, 1, 0}, {1, 1, 0})};
          },
          {{}, {}, {}}},
     };
     IwContext& global = Utilities::m_globalContext;
     for (const Case& row : cases) {
-        for (IwCurve* c : inputs)
-            delete c;
+        for (IwCurve* c : inputs) delete c;
         inputs = row.make(context);
         const size_t before = global.GetLiveObjectCount();
         const auto groups = CurveBuilder::SplitCurvesWithEachOther(inputs);
@@ -133,8 +128,7 @@ TEST_F(CurveBuilderTest, SplitsCurvesWhereTheyMeet)
         }
         EXPECT_EQ(global.GetLiveObjectCount(), before + pieces) << row.name;
         for (const auto& group : groups)
-            for (const auto& piece : group)
-                delete piece.first;
+            for (const auto& piece : group) delete piece.first;
         EXPECT_EQ(global.GetLiveObjectCount(), before) << row.name;
     }
 }
@@ -143,8 +137,7 @@ TEST_F(CurveBuilderTest, SplitsCurvesWhereTheyMeet)
 // last upright whose box stays 5e-4 (less than the modelling tolerance) to the right
 // of the crossbars' ends is split where each of them ends near it. So the pairs the
 // sweep over the boxes hands to the kit are all the pairs that meet.
-TEST_F(CurveBuilderTest, EveryMeetingPairOfAGridIsFound)
-{
+TEST_F(CurveBuilderTest, EveryMeetingPairOfAGridIsFound) {
     const int k = 12;
     for (int n = 0; n < 2 * k + 1; ++n) {
         const int i = (n * 7) % (2 * k + 1);  // scrambled
@@ -161,13 +154,11 @@ TEST_F(CurveBuilderTest, EveryMeetingPairOfAGridIsFound)
         // A crossbar crosses k uprights and ends near the last one (no split there);
         // an upright crosses k crossbars; the last upright is met by k crossbar ends.
         EXPECT_EQ(static_cast<int>(groups[n].size()), k + 1) << "input " << n;
-        for (const auto& piece : groups[n])
-            delete piece.first;
+        for (const auto& piece : groups[n]) delete piece.first;
     }
 }
 
-TEST_F(CurveBuilderTest, InputsStayAsTheyAre)
-{
+TEST_F(CurveBuilderTest, InputsStayAsTheyAre) {
     inputs = {MakeLine(context, {0, 0, 0}, {2, 2, 0}), MakeLine(context, {0, 2, 0}, {2, 0, 0})};
     const auto groups = CurveBuilder::SplitCurvesWithEachOther(inputs);
     for (IwCurve* c : inputs) {
@@ -177,20 +168,17 @@ TEST_F(CurveBuilderTest, InputsStayAsTheyAre)
         EXPECT_EQ(c->GetContext(), &context);
     }
     for (const auto& group : groups)
-        for (const auto& piece : group)
-            delete piece.first;
+        for (const auto& piece : group) delete piece.first;
 }
 
-TEST_F(CurveBuilderTest, FollowsTheModellingTolerance)
-{
+TEST_F(CurveBuilderTest, FollowsTheModellingTolerance) {
     inputs = {MakeLine(context, {0, 0, 0}, {4, 0, 0}), MakeLine(context, {1, 3, 0}, {1, 0.05, 0})};
     Utilities::SetModelingBrepTolerance(0.1);
     const auto groups = CurveBuilder::SplitCurvesWithEachOther(inputs);
     EXPECT_EQ(groups[0].size(), 2u);
     EXPECT_EQ(groups[1].size(), 1u);
     for (const auto& group : groups)
-        for (const auto& piece : group)
-            delete piece.first;
+        for (const auto& piece : group) delete piece.first;
 }
 
 }  // namespace

@@ -28,15 +28,12 @@ namespace {
 
 // Curves owned by the test, in their own context.
 class Curves {
-public:
-    ~Curves()
-    {
-        for (ULONG i = 0; i < array.GetSize(); ++i)
-            delete array[i];
+  public:
+    ~Curves() {
+        for (ULONG i = 0; i < array.GetSize(); ++i) delete array[i];
     }
     void Add(IwCurve* curve) { array.Add(curve); }
-    void Polygon(const std::vector<IwVector3d>& corners)
-    {
+    void Polygon(const std::vector<IwVector3d>& corners) {
         for (std::size_t i = 0; i < corners.size(); ++i)
             Add(MakeLine(context, corners[i], corners[(i + 1) % corners.size()]));
     }
@@ -44,16 +41,14 @@ public:
     CurveArray array;
 };
 
-std::string Svg(const CurveArray& curves)
-{
+std::string Svg(const CurveArray& curves) {
     std::string svg, errorText;
     EXPECT_EQ(Orvant::MakeCurvesSvg(curves, svg, errorText), IW_SUCCESS) << errorText;
     return svg;
 }
 
 // The points of every polyline of the document, in picture coordinates.
-std::vector<std::vector<std::pair<double, double>>> Polylines(const std::string& svg)
-{
+std::vector<std::vector<std::pair<double, double>>> Polylines(const std::string& svg) {
     std::vector<std::vector<std::pair<double, double>>> polylines;
     const std::regex polyline(R"re(<polyline [^>]*points="([^"]*)")re");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), polyline); it != std::sregex_iterator(); ++it) {
@@ -69,18 +64,15 @@ std::vector<std::vector<std::pair<double, double>>> Polylines(const std::string&
     return polylines;
 }
 
-bool HaveTool(const char* tool)
-{
+bool HaveTool(const char* tool) {
     return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-std::string TempPath(const std::string& name)
-{
+std::string TempPath(const std::string& name) {
     return ::testing::TempDir() + "svg-" + std::to_string(getpid()) + "-" + name;
 }
 
-TEST(CurveSvgWriter, DrawsACurveArrayOfTheXYPlaneWithXToTheRightAndYUp)
-{
+TEST(CurveSvgWriter, DrawsACurveArrayOfTheXYPlaneWithXToTheRightAndYUp) {
     Curves curves;
     curves.Polygon({{0, -1, 0}, {10, -1, 0}, {10, 2, 0}, {0, 2, 0}});  // 10 wide, 3 high
     IwAxis2Placement plane;
@@ -90,7 +82,8 @@ TEST(CurveSvgWriter, DrawsACurveArrayOfTheXYPlaneWithXToTheRightAndYUp)
     EXPECT_LT(plane.GetYAxis().DistanceBetween(IwVector3d(0, 1, 0)), 1e-9);
 
     const std::string svg = Svg(curves.array);
-    EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
+    EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"", 0),
+              0u);
     EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
     EXPECT_NE(svg.find("u = (1, 0, 0) to the right, v = (0, 1, 0) up; 4 curves"), std::string::npos);
     const auto polylines = Polylines(svg);
@@ -122,8 +115,7 @@ TEST(CurveSvgWriter, DrawsACurveArrayOfTheXYPlaneWithXToTheRightAndYUp)
     EXPECT_EQ(Svg(away.array).find("stroke-dasharray=\"6 4\">\n</g>"), Svg(away.array).find("stroke-dasharray"));
 }
 
-TEST(CurveSvgWriter, FindsThePlaneOfATiltedContour)
-{
+TEST(CurveSvgWriter, FindsThePlaneOfATiltedContour) {
     // A closed contour in the plane through (1, 2, 3) spanned by (1, 1, 0) and (0, 0, 1):
     // lines, a cubic and an arc.
     Curves curves;
@@ -156,8 +148,7 @@ TEST(CurveSvgWriter, FindsThePlaneOfATiltedContour)
     EXPECT_EQ(Polylines(Svg(curves.array)).size(), 4u);
 }
 
-TEST(CurveSvgWriter, WritesAValidDocumentThatRendersToAPicture)
-{
+TEST(CurveSvgWriter, WritesAValidDocumentThatRendersToAPicture) {
     Curves curves;
     curves.Polygon({{0, 2, 0}, {10, 2, 0}, {10, 5, 0}, {0, 5, 0}});
     const std::string path = TempPath("contour.svg");
@@ -195,8 +186,7 @@ TEST(CurveSvgWriter, WritesAValidDocumentThatRendersToAPicture)
     std::remove(png.c_str());
 }
 
-TEST(CurveSvgWriter, ReportsCurvesItCannotDrawAndFilesItCannotWrite)
-{
+TEST(CurveSvgWriter, ReportsCurvesItCannotDrawAndFilesItCannotWrite) {
     Curves curves;
     curves.Add(MakeLine(curves.context, IwVector3d(0, 0, 0), IwVector3d(1, 0, 0)));
     std::string svg, errorText;

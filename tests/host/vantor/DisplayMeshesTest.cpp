@@ -36,11 +36,9 @@ using Orvant::UnknownPTR;
 
 namespace {
 
-IwBrep* ReadShape(IwContext& context, const TopoDS_Shape& shape)
-{
+IwBrep* ReadShape(IwContext& context, const TopoDS_Shape& shape) {
     const std::string path = ::testing::TempDir() + "vantor-display-" + std::to_string(getpid()) + ".brep";
-    if (!BRepTools::Write(shape, path.c_str()))
-        return nullptr;
+    if (!BRepTools::Write(shape, path.c_str())) return nullptr;
     IwBrep* brep = nullptr;
     IwBrep::ReadFromFile(context, path, brep);
     std::remove(path.c_str());
@@ -51,34 +49,29 @@ IwBrep* ReadShape(IwContext& context, const TopoDS_Shape& shape)
 constexpr double kRadius = 4.0;
 constexpr double kHeight = 10.0;
 const IwVector3d kBase(1, 2, 3);
-TopoDS_Shape Cylinder()
-{
+TopoDS_Shape Cylinder() {
     return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 0, 1)), kRadius, kHeight).Shape();
 }
 
-IwVector3d Position(const OVGrMesh& mesh, std::int32_t index)
-{
+IwVector3d Position(const OVGrMesh& mesh, std::int32_t index) {
     const double* p = mesh.GetPositionAt(index);
     return IwVector3d(p[0], p[1], p[2]);
 }
 
 // Calls `visit(a, b, c)` with the corners of every triangle of every mesh primitive.
 template <class Visit>
-int ForEachTriangle(const OVGrObject& graphic, Visit&& visit)
-{
+int ForEachTriangle(const OVGrObject& graphic, Visit&& visit) {
     int meshes = 0;
     for (Orvant::OVGraphicPrimitive* primitive : graphic.GetGraphicInfo()->GetPrimitives()) {
         EXPECT_EQ(primitive->GetType(), Orvant::GraphicTypes::kMesh);
         const auto* mesh = dynamic_cast<const OVGrMesh*>(primitive);
-        if (mesh == nullptr)
-            continue;
+        if (mesh == nullptr) continue;
         ++meshes;
         std::int32_t cursor = 0;
         for (std::int32_t f = 0; f < mesh->GetNumberOfFaces(); ++f) {
             const std::int32_t* face = mesh->GetNextFace(cursor);
             EXPECT_NE(face, nullptr);
-            if (face == nullptr)
-                break;
+            if (face == nullptr) break;
             EXPECT_EQ(face[0], 3);
             visit(Position(*mesh, face[1]), Position(*mesh, face[2]), Position(*mesh, face[3]));
         }
@@ -89,28 +82,25 @@ int ForEachTriangle(const OVGrObject& graphic, Visit&& visit)
 
 // Turns the drawing's updates on for a test and off again.
 class DrawingTakesUpdates {
-public:
+  public:
     DrawingTakesUpdates() { Orvant::Grundklasse::GetZeichnung()->SetState(true); }
     ~DrawingTakesUpdates() { Orvant::Grundklasse::GetZeichnung()->SetState(false); }
 };
 
 class DisplayMeshesTest : public EntityTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         EntityTest::SetUp();
         DisplayMeshes::SetDisplayDeflection(0.0);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         DisplayMeshes::SetDisplayDeflection(0.0);
         EXPECT_FALSE(Orvant::Grundklasse::GetZeichnung()->GetState());
         EntityTest::TearDown();
     }
 };
 
-TEST_F(DisplayMeshesTest, ABoxIsMeshedFaceByFaceWoundOutwardsWhileTheDrawingTakesUpdates)
-{
+TEST_F(DisplayMeshesTest, ABoxIsMeshedFaceByFaceWoundOutwardsWhileTheDrawingTakesUpdates) {
     const UnknownPTR<OVId> box = CADEntity::CreateCADEntity(MakeBox(context), 1, nullptr);
     const UnknownPTR<OVGrObject> graphic = box->GetOVGrObject(false, false);
     EXPECT_FALSE(graphic->HasData());
@@ -128,8 +118,8 @@ TEST_F(DisplayMeshesTest, ABoxIsMeshedFaceByFaceWoundOutwardsWhileTheDrawingTake
         area += normal.Length() / 2;
         EXPECT_GT(normal.Dot((a + b + c) / 3.0 - centre), 0.0) << "a triangle faces inwards";
         for (const IwVector3d& p : {a, b, c}) {  // on the box's surface
-            const double outside = std::max({std::fabs(p.x() - 5) - 5, std::fabs(p.y() - 10) - 10,
-                                             std::fabs(p.z() - 15) - 15});
+            const double outside =
+                std::max({std::fabs(p.x() - 5) - 5, std::fabs(p.y() - 10) - 10, std::fabs(p.z() - 15) - 15});
             EXPECT_NEAR(outside, 0.0, 1e-9);
         }
     });
@@ -138,8 +128,7 @@ TEST_F(DisplayMeshesTest, ABoxIsMeshedFaceByFaceWoundOutwardsWhileTheDrawingTake
     EXPECT_EQ(graphic->GetTyp(), Orvant::TypeIds::kOVGrObject);
 }
 
-TEST_F(DisplayMeshesTest, ACylinderStaysWithinTheDisplayDeflectionOfItsFaces)
-{
+TEST_F(DisplayMeshesTest, ACylinderStaysWithinTheDisplayDeflectionOfItsFaces) {
     const UnknownPTR<OVId> cylinder = CADEntity::CreateCADEntity(ReadShape(context, Cylinder()), 1, nullptr);
     const auto& brep = *dynamic_cast<const IwBrep*>(CADEntity::GetFromId(cylinder, false, true)->GetKernelEntity());
     // Automatic: a thousandth of the box diagonal (the box is 8 x 8 x 10).
@@ -156,30 +145,30 @@ TEST_F(DisplayMeshesTest, ACylinderStaysWithinTheDisplayDeflectionOfItsFaces)
         ASSERT_TRUE(graphic->HasData());
         int lateral = 0;
         double sag = 0.0;
-        const int meshes = ForEachTriangle(*graphic, [&](const IwVector3d& a, const IwVector3d& b, const IwVector3d& c) {
-            const IwVector3d centroid = (a + b + c) / 3.0;
-            const IwVector3d normal = (b - a).Cross(c - a);
-            const double z = centroid.z() - kBase.z();
-            const IwVector3d radial(centroid.x() - kBase.x(), centroid.y() - kBase.y(), 0.0);
-            if (z > 1e-9 && z < kHeight - 1e-9) {  // the wall
-                ++lateral;
-                EXPECT_GT(normal.Dot(radial), 0.0) << "a wall triangle faces inwards";
-                for (const IwVector3d& p : {a, b, c})
-                    EXPECT_NEAR(std::hypot(p.x() - kBase.x(), p.y() - kBase.y()), kRadius, 1e-7);
-                sag = std::max(sag, kRadius - radial.Length());
-            } else {  // a cap: its normal points along the axis, away from the middle
-                EXPECT_GT(normal.z() * (z - kHeight / 2), 0.0) << "a cap triangle faces inwards";
-            }
-        });
+        const int meshes =
+            ForEachTriangle(*graphic, [&](const IwVector3d& a, const IwVector3d& b, const IwVector3d& c) {
+                const IwVector3d centroid = (a + b + c) / 3.0;
+                const IwVector3d normal = (b - a).Cross(c - a);
+                const double z = centroid.z() - kBase.z();
+                const IwVector3d radial(centroid.x() - kBase.x(), centroid.y() - kBase.y(), 0.0);
+                if (z > 1e-9 && z < kHeight - 1e-9) {  // the wall
+                    ++lateral;
+                    EXPECT_GT(normal.Dot(radial), 0.0) << "a wall triangle faces inwards";
+                    for (const IwVector3d& p : {a, b, c})
+                        EXPECT_NEAR(std::hypot(p.x() - kBase.x(), p.y() - kBase.y()), kRadius, 1e-7);
+                    sag = std::max(sag, kRadius - radial.Length());
+                } else {  // a cap: its normal points along the axis, away from the middle
+                    EXPECT_GT(normal.z() * (z - kHeight / 2), 0.0) << "a cap triangle faces inwards";
+                }
+            });
         EXPECT_EQ(meshes, 3);
         EXPECT_GT(lateral, 0);
-        EXPECT_LE(sag, limit);  // a triangle's middle lies no deeper than the deflection
+        EXPECT_LE(sag, limit);       // a triangle's middle lies no deeper than the deflection
         EXPECT_GT(sag, limit / 20);  // and the mesh is not needlessly fine
     }
 }
 
-TEST_F(DisplayMeshesTest, AKeptMeshIsPresentedUntilTheEntityOrTheSettingChanges)
-{
+TEST_F(DisplayMeshesTest, AKeptMeshIsPresentedUntilTheEntityOrTheSettingChanges) {
     const UnknownPTR<OVId> box = CADEntity::CreateCADEntity(MakeBox(context), 1, nullptr);
     EXPECT_FALSE(box->GetOVGrObject(false, false)->HasData());  // never drawn
     {
@@ -212,8 +201,7 @@ TEST_F(DisplayMeshesTest, AKeptMeshIsPresentedUntilTheEntityOrTheSettingChanges)
     EXPECT_TRUE(graphic->GetGraphicInfo()->GetPrimitives().empty());
 }
 
-TEST_F(DisplayMeshesTest, OnlyBrepEntitiesHaveGraphicData)
-{
+TEST_F(DisplayMeshesTest, OnlyBrepEntitiesHaveGraphicData) {
     const DrawingTakesUpdates updates;
     const UnknownPTR<OVId> curves = CADEntity::CreateCADEntity(MakeCurves(context, 2), 2, nullptr);
     EXPECT_FALSE(curves->GetOVGrObject(true, false)->HasData());
@@ -222,8 +210,7 @@ TEST_F(DisplayMeshesTest, OnlyBrepEntitiesHaveGraphicData)
     EXPECT_EQ(ThrownText([&] { missing->GetOVGrObject(false, true); }), "No entity #987654321");
 }
 
-TEST_F(DisplayMeshesTest, TheDeflectionSettingIsZeroOrAUsableLength)
-{
+TEST_F(DisplayMeshesTest, TheDeflectionSettingIsZeroOrAUsableLength) {
     EXPECT_EQ(DisplayMeshes::GetDisplayDeflection(), 0.0);
     DisplayMeshes::SetDisplayDeflection(0.25);
     EXPECT_EQ(DisplayMeshes::GetDisplayDeflection(), 0.25);

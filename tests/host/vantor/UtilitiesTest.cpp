@@ -17,16 +17,14 @@ namespace {
 
 // Restores the modelling tolerance that a test changed.
 class UtilitiesTest : public EntityTest {
-protected:
-    void TearDown() override
-    {
+  protected:
+    void TearDown() override {
         Utilities::SetModelingBrepTolerance(kDefaultModelingTolerance);
         EntityTest::TearDown();
     }
 };
 
-TEST_F(UtilitiesTest, ModelingToleranceIsTheHostsSetting)
-{
+TEST_F(UtilitiesTest, ModelingToleranceIsTheHostsSetting) {
     EXPECT_EQ(Utilities::GetModelingBrepTolerance(kQueryModelingTolerance), 0.001);
     Utilities::SetModelingBrepTolerance(0.25);
     EXPECT_EQ(Utilities::GetModelingBrepTolerance(2), 0.25);
@@ -40,8 +38,7 @@ TEST_F(UtilitiesTest, ModelingToleranceIsTheHostsSetting)
                   "GetModelingBrepTolerance: unknown query " + std::to_string(query));
 }
 
-TEST_F(UtilitiesTest, GlobalContextIsOneObject)
-{
+TEST_F(UtilitiesTest, GlobalContextIsOneObject) {
     IwContext& context = Utilities::m_globalContext;
     EXPECT_EQ(&context, &Utilities::m_globalContext);
     const std::size_t before = context.GetLiveObjectCount();
@@ -53,16 +50,14 @@ TEST_F(UtilitiesTest, GlobalContextIsOneObject)
 
 // A cubic B-spline from (0, 0, 0) to (3, 0, 0) whose inner control points lie
 // `bulge` off that segment.
-IwBSplineCurve* Cubic(IwContext& context, double bulge)
-{
+IwBSplineCurve* Cubic(IwContext& context, double bulge) {
     constexpr double w = IwControlPoint::kNoWeight;
     const IwControlPoint points[4] = {{0, 0, 0, w}, {1, bulge, 0, w}, {2, bulge, 0, w}, {3, 0, 0, w}};
     const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
     return new (context) IwBSplineCurve(3, 3, 7, 3, points, knots);
 }
 
-TEST_F(UtilitiesTest, CurveIsLine)
-{
+TEST_F(UtilitiesTest, CurveIsLine) {
     IwCircle* arc = new (context) IwCircle(IwAxis2Placement(), IwExtent1d(0, 90), 2.0);
     const struct {
         const char* name;
@@ -86,8 +81,7 @@ TEST_F(UtilitiesTest, CurveIsLine)
     }
     Utilities::SetModelingBrepTolerance(0.1);
     EXPECT_TRUE(Utilities::CurveIsLine(cases[3].curve, 0.0));  // the same bulge within the new tolerance
-    for (const auto& c : cases)
-        delete c.curve;
+    for (const auto& c : cases) delete c.curve;
 }
 
 }  // namespace

@@ -15,15 +15,13 @@ namespace {
 
 using HandoverTest = EntityTest;
 
-MemberPTR<AId> IdValue(const UnknownPTR<OVId>& id)
-{
+MemberPTR<AId> IdValue(const UnknownPTR<OVId>& id) {
     MemberPTR<AId> value;
     value = new AId(id, "");
     return value;
 }
 
-TEST_F(HandoverTest, EmptyHandleMakesANewCurveArrayEntity)
-{
+TEST_F(HandoverTest, EmptyHandleMakesANewCurveArrayEntity) {
     CurveArray* curves = MakeCurves(context, 2);
     const UnknownPTR<OVId> id = Vantor::DoHandoverZOKH(MemberPTR<AId>(), curves, 2, false);
     CADEntity* entity = CADEntity::GetFromId(id, false, true);
@@ -32,8 +30,7 @@ TEST_F(HandoverTest, EmptyHandleMakesANewCurveArrayEntity)
     EXPECT_EQ(entity->GetKernelEntity(), curves);
 }
 
-TEST_F(HandoverTest, AnExistingIdTakesTheNewCurvesAndFreesTheOld)
-{
+TEST_F(HandoverTest, AnExistingIdTakesTheNewCurvesAndFreesTheOld) {
     CurveArray* old = MakeCurves(context, 3);
     const UnknownPTR<OVId> id = CADEntity::CreateCADEntity(old, 2, nullptr);
     IwCurve* kept = (*old)[1];
@@ -53,8 +50,7 @@ TEST_F(HandoverTest, AnExistingIdTakesTheNewCurvesAndFreesTheOld)
     EXPECT_EQ(entity->GetRevision(), 1u);
 }
 
-TEST_F(HandoverTest, HandingOverTheEntitysOwnArrayChangesNothing)
-{
+TEST_F(HandoverTest, HandingOverTheEntitysOwnArrayChangesNothing) {
     CurveArray* curves = MakeCurves(context, 2);
     const UnknownPTR<OVId> id = CADEntity::CreateCADEntity(curves, 2, nullptr);
     const std::size_t before = context.GetLiveObjectCount();
@@ -63,8 +59,7 @@ TEST_F(HandoverTest, HandingOverTheEntitysOwnArrayChangesNothing)
     EXPECT_EQ(CADEntity::GetFromId(id, false, true)->GetKernelEntity(), curves);
 }
 
-TEST_F(HandoverTest, ABrepTakesOverAnIdWithNewElementIds)
-{
+TEST_F(HandoverTest, ABrepTakesOverAnIdWithNewElementIds) {
     const UnknownPTR<OVId> id = CADEntity::CreateCADEntity(MakeBox(context), 1, nullptr);
     const BrepElementIdAdministration& ids = BrepElementIdAdministration::GetInstance();
     IwTA<IwFace*> oldFaces;
@@ -79,8 +74,7 @@ TEST_F(HandoverTest, ABrepTakesOverAnIdWithNewElementIds)
     EXPECT_GT(ids.GetElementId(faces[0]), oldFaceId);
 }
 
-TEST_F(HandoverTest, FailedHandoversFreeTheObject)
-{
+TEST_F(HandoverTest, FailedHandoversFreeTheObject) {
     const UnknownPTR<OVId> brep = CADEntity::CreateCADEntity(MakeBox(context), 1, nullptr);
     const std::size_t before = context.GetLiveObjectCount();
     const struct {
@@ -98,8 +92,7 @@ TEST_F(HandoverTest, FailedHandoversFreeTheObject)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ThrownText([&] { Vantor::DoHandoverZOKH(c.id, MakeCurves(context, 2), c.type, false); }),
-                  c.message);
+        EXPECT_EQ(ThrownText([&] { Vantor::DoHandoverZOKH(c.id, MakeCurves(context, 2), c.type, false); }), c.message);
         EXPECT_EQ(context.GetLiveObjectCount(), before);
     }
     EXPECT_EQ(CADEntity::Count(), 1u);

@@ -9,7 +9,7 @@ namespace Orvant {
 
 // An entity id value: an OVId with a name (usually empty).
 class AId : public NullableMember {
-public:
+  public:
     // No id object, the empty name.
     AId();
     AId(const UnknownPTR<OVId>& id, std::string name);
@@ -22,7 +22,7 @@ public:
     // made without one.
     virtual UnknownPTR<OVId> GetId() const;
 
-private:
+  private:
     UnknownPTR<OVId> m_id;
 };
 

@@ -11,7 +11,7 @@ class OVId;
 // argument and every result of a script function is one. Copies share the value
 // (AllUnknown). A holder only ever holds Members (or nothing).
 class AllMemb : public AllUnknown {
-public:
+  public:
     // VOID.
     AllMemb() noexcept = default;
     // Takes a reference to `value`; null gives VOID.

@@ -6,7 +6,7 @@ namespace Orvant {
 // Holder of one Unknown (or of nothing). Copies share the object: each holder keeps
 // one reference (Unknown.h) and releases it when it is destroyed, reset or assigned.
 class AllUnknown {
-public:
+  public:
     AllUnknown() noexcept = default;
     // Takes a reference to `object` (null is allowed and gives an empty holder).
     explicit AllUnknown(Unknown* object) noexcept;
@@ -23,12 +23,12 @@ public:
     // Lets go of the held object; the holder is empty afterwards.
     void Reset() noexcept;
 
-protected:
+  protected:
     // Holds `object` (taking a reference first, so that self-assignment is safe) and
     // releases what was held before.
     void Assign(Unknown* object) noexcept;
 
-private:
+  private:
     Unknown* m_object = nullptr;
 };
 

@@ -12,7 +12,7 @@ namespace Orvant {
 // An array value: an ordered list of values, each shared with the array (the array
 // keeps one reference per element). Elements are never VOID.
 class ArrayMem : public NullableMember {
-public:
+  public:
     // `typeName` describes the elements for the platform; scripts' arrays use "".
     explicit ArrayMem(std::string typeName);
     ~ArrayMem() override;
@@ -33,7 +33,7 @@ public:
     // platform's index error text (std::string by value).
     virtual Members* GetMember(std::int32_t index);
 
-private:
+  private:
     std::string m_typeName;
     std::vector<AllMemb> m_elements;
 };

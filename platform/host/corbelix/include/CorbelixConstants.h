@@ -7,15 +7,15 @@ namespace Orvant {
 // Type ids answered by Unknown::GetTyp. Script values and platform objects share one
 // numbering so that UnknownRegistry::TypName can name either in an error text.
 namespace TypeIds {
-constexpr std::int32_t kReal = 1;        // Real: a number
-constexpr std::int32_t kString = 2;      // String: a named text
-constexpr std::int32_t kPoint = 3;       // Punkt: a point given by three coordinates
-constexpr std::int32_t kId = 4;          // AId: a named entity id
-constexpr std::int32_t kArray = 5;       // ArrayMem: an ordered list of values
-constexpr std::int32_t kOVId = 101;      // OVId: the numeric id behind an AId
-constexpr std::int32_t kOVPoint3d = 102; // OVPoint3d: the point behind a Punkt
-constexpr std::int32_t kOVVector3d = 103; // OVVector3d: a direction
-constexpr std::int32_t kOVGrObject = 104; // OVGrObject: the graphic object of an entity
+constexpr std::int32_t kReal = 1;          // Real: a number
+constexpr std::int32_t kString = 2;        // String: a named text
+constexpr std::int32_t kPoint = 3;         // Punkt: a point given by three coordinates
+constexpr std::int32_t kId = 4;            // AId: a named entity id
+constexpr std::int32_t kArray = 5;         // ArrayMem: an ordered list of values
+constexpr std::int32_t kOVId = 101;        // OVId: the numeric id behind an AId
+constexpr std::int32_t kOVPoint3d = 102;   // OVPoint3d: the point behind a Punkt
+constexpr std::int32_t kOVVector3d = 103;  // OVVector3d: a direction
+constexpr std::int32_t kOVGrObject = 104;  // OVGrObject: the graphic object of an entity
 }  // namespace TypeIds
 
 // Kinds of graphic primitive answered by OVGraphicPrimitive::GetType; the numbers

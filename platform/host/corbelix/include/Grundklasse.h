@@ -7,7 +7,7 @@ class OVZeichnung;
 
 // Process-wide objects of the host, reached through static members.
 class Grundklasse {
-public:
+  public:
     // The host's one drawing (OVZeichnung.h); never null. Shared by the host and the
     // plug-ins it loads (a ProcessWide slot).
     static OVZeichnung* GetZeichnung();

@@ -7,9 +7,9 @@
 namespace Orvant {
 
 // Healing operations, as bits of m_HealingOps.
-constexpr std::uint32_t kHealFixShape = 1u;   // repair faces, wires and edges (pcurves, gaps, tolerances)
-constexpr std::uint32_t kHealSew = 2u;        // sew faces that lie within the modelling tolerance
-constexpr std::uint32_t kHealMakeSolids = 4u; // closed shells become outward solids
+constexpr std::uint32_t kHealFixShape = 1u;    // repair faces, wires and edges (pcurves, gaps, tolerances)
+constexpr std::uint32_t kHealSew = 2u;         // sew faces that lie within the modelling tolerance
+constexpr std::uint32_t kHealMakeSolids = 4u;  // closed shells become outward solids
 constexpr std::uint32_t kHealAll = kHealFixShape | kHealSew | kHealMakeSolids;
 // Sewing is left out by default: the bodies the host repairs share their edges
 // already, and sewing at the modelling tolerance could join edges that only lie close.

@@ -12,7 +12,7 @@ namespace Orvant {
 // A plug-in's own categories have negative ids; category c is named by entry -1-c of
 // the plug-in's names table (a null-terminated array of texts).
 class MainCategories {
-public:
+  public:
     const char* m_displayName;  // shown to script authors
     std::int32_t m_id;          // category id
     char m_reserved[76];        // the platform's, all zero in a plug-in's record

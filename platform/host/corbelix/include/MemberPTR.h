@@ -36,11 +36,10 @@ struct MemberProbe {
 // error (thread-safe function-local statics).
 template <class T>
 class MemberPTR : public AllMemb {
-public:
+  public:
     MemberPTR() noexcept = default;
     explicit MemberPTR(Members* value) noexcept : AllMemb(value) {}
-    explicit MemberPTR(const AllMemb& holder) : AllMemb(holder)
-    {
+    explicit MemberPTR(const AllMemb& holder) : AllMemb(holder) {
         if (dynamic_cast<T*>(GetUnknown()) == nullptr)
             throw TypeErrorText(GetUnknown());  // the copied holder is let go on the way out
     }
@@ -50,8 +49,7 @@ public:
     MemberPTR& operator=(MemberPTR&&) noexcept = default;
     ~MemberPTR() override = default;
 
-    MemberPTR& operator=(Members* value)
-    {
+    MemberPTR& operator=(Members* value) {
         if (dynamic_cast<T*>(value) == nullptr) {
             const AllMemb unwanted(value);  // deletes a value nobody else holds
             throw TypeErrorText(value);
@@ -60,18 +58,15 @@ public:
         return *this;
     }
 
-    T* operator->() const
-    {
+    T* operator->() const {
         T* value = dynamic_cast<T*>(GetUnknown());
-        if (value == nullptr)
-            throw _Tr("Uninitialized MemberPTR");
+        if (value == nullptr) throw _Tr("Uninitialized MemberPTR");
         return value;
     }
     T& operator*() const { return *operator->(); }
 
-private:
-    static std::int32_t TypeId()
-    {
+  private:
+    static std::int32_t TypeId() {
         static const std::int32_t typeId = [] {
             T* probe = MemberProbe<T>::Make();
             const std::int32_t id = probe->GetTyp();
@@ -81,17 +76,14 @@ private:
         return typeId;
     }
 
-    static const std::string& TypeName()
-    {
+    static const std::string& TypeName() {
         static const std::string name = UnknownRegistry::TypName(TypeId());
         return name;
     }
 
-    static std::string TypeErrorText(Unknown* held)
-    {
+    static std::string TypeErrorText(Unknown* held) {
         const std::string& wanted = TypeName();
-        if (const Members* value = dynamic_cast<const Members*>(held))
-            return value->TypErr(wanted);
+        if (const Members* value = dynamic_cast<const Members*>(held)) return value->TypErr(wanted);
         return _Tr("Typfehler: MemberPTR Inkompatible Typen");
     }
 };

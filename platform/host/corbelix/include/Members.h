@@ -22,7 +22,7 @@ class ArrayMem;
 // the platform's type error text, TypErr(name of the wanted kind), as a std::string
 // by value. Views never answer null in their non-probing form.
 class Members : public Unknown {
-public:
+  public:
     ~Members() override;
 
     virtual Punkt* GetAsPoint(bool probing);
@@ -44,12 +44,12 @@ public:
     // The value's name; values made without one have the empty name.
     const std::string& GetName() const noexcept { return m_name; }
 
-protected:
+  protected:
     explicit Members(std::string name);
     Members(const Members&) = default;
     Members& operator=(const Members&) = default;
 
-private:
+  private:
     std::string m_name;
 };
 

@@ -9,10 +9,10 @@ namespace Orvant {
 // the class tree between Members and a value class. It adds no behaviour; a value
 // class derives from it, never directly from Members.
 class NullableMember : public Members {
-public:
+  public:
     ~NullableMember() override;
 
-protected:
+  protected:
     explicit NullableMember(std::string name);
     NullableMember(const NullableMember&) = default;
     NullableMember& operator=(const NullableMember&) = default;

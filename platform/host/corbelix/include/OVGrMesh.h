@@ -21,7 +21,7 @@ namespace Orvant {
 //         ...
 //     }
 class OVGrMesh : public OVGraphicPrimitive {
-public:
+  public:
     OVGrMesh() = default;
     ~OVGrMesh() override;
 
@@ -44,7 +44,7 @@ public:
     // at the end or outside the record list. Valid until the mesh changes.
     const std::int32_t* GetNextFace(std::int32_t& cursor) const noexcept;
 
-private:
+  private:
     std::vector<std::array<double, 3>> m_positions;
     std::vector<std::int32_t> m_faceRecords;
     std::int32_t m_faceCount = 0;

@@ -18,7 +18,7 @@ namespace Orvant {
 // HasData tells whether there is graphic data to read: true once data was set, even
 // when it holds no primitive of the kind a reader looks for.
 class OVGrObject : public Unknown {
-public:
+  public:
     OVGrObject() = default;
     ~OVGrObject() override;
 
@@ -33,13 +33,13 @@ public:
     OVGraphicInfo* GetGraphicInfo() noexcept { return &m_info; }
     const OVGraphicInfo* GetGraphicInfo() const noexcept { return &m_info; }
 
-protected:
+  protected:
     // Drops the data: HasData is false afterwards.
     void ClearData() noexcept;
     // Marks the data that GetGraphicInfo()'s list now holds as set.
     void MarkDataSet() noexcept { m_hasData = true; }
 
-private:
+  private:
     OVGraphicInfo m_info;
     bool m_hasData = false;
 };

@@ -8,7 +8,7 @@ namespace Orvant {
 
 // The graphic data of one entity: its primitives in drawing order. Owns them.
 class OVGraphicInfo {
-public:
+  public:
     OVGraphicInfo() = default;
     OVGraphicInfo(const OVGraphicInfo&) = delete;
     OVGraphicInfo& operator=(const OVGraphicInfo&) = delete;
@@ -22,7 +22,7 @@ public:
     // The primitives in order; the pointers stay valid until Clear or destruction.
     const std::vector<OVGraphicPrimitive*>& GetPrimitives() const noexcept { return m_primitives; }
 
-private:
+  private:
     std::vector<OVGraphicPrimitive*> m_primitives;
 };
 

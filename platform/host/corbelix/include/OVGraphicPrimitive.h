@@ -8,7 +8,7 @@ namespace Orvant {
 // as OVGrMesh). Primitives are owned by the OVGraphicInfo that lists them; they are
 // plain objects, not Unknowns.
 class OVGraphicPrimitive {
-public:
+  public:
     OVGraphicPrimitive() = default;
     OVGraphicPrimitive(const OVGraphicPrimitive&) = delete;
     OVGraphicPrimitive& operator=(const OVGraphicPrimitive&) = delete;

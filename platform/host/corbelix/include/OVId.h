@@ -12,7 +12,7 @@ class OVGrObject;
 // It carries the number only: the kernel-service library (Vantor) keeps the table
 // that turns a number into an entity.
 class OVId : public Unknown {
-public:
+  public:
     explicit OVId(std::int64_t id) noexcept;
     ~OVId() override;
 
@@ -31,7 +31,7 @@ public:
     // and makes their graphic data: a module that calls it links vantor too.
     UnknownPTR<OVGrObject> GetOVGrObject(bool update, bool throwIfMissing) const;
 
-private:
+  private:
     std::int64_t m_id;
 };
 

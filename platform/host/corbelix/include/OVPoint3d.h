@@ -7,7 +7,7 @@ namespace Orvant {
 
 // A point (three coordinates) as a platform object.
 class OVPoint3d : public Unknown {
-public:
+  public:
     OVPoint3d(double x, double y, double z) noexcept;
     ~OVPoint3d() override;
 
@@ -21,7 +21,7 @@ public:
     // holds the new OVVector3d.
     void GetAsVector(UnknownPTR<OVVector3d>& vector) const;
 
-private:
+  private:
     double m_x, m_y, m_z;
 };
 

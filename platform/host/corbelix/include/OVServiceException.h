@@ -8,7 +8,7 @@ namespace Orvant {
 // `throw new OVServiceException(_Tr(text), sourceFile, __LINE__)`, and reaches the
 // script as an error with its message. The catcher owns the object and deletes it.
 class OVServiceException {
-public:
+  public:
     // `message` is already translated; `sourceFile` names the service that threw.
     OVServiceException(std::string message, std::string sourceFile, std::int32_t line);
 
@@ -16,7 +16,7 @@ public:
     const std::string& GetSourceFile() const noexcept { return m_sourceFile; }
     std::int32_t GetLine() const noexcept { return m_line; }
 
-private:
+  private:
     std::string m_message;
     std::string m_sourceFile;
     std::int32_t m_line;

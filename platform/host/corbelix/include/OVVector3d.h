@@ -5,7 +5,7 @@ namespace Orvant {
 
 // A direction (three coordinates, not normalised) as a platform object.
 class OVVector3d : public Unknown {
-public:
+  public:
     OVVector3d(double x, double y, double z) noexcept;
     ~OVVector3d() override;
 
@@ -15,7 +15,7 @@ public:
     double GetY() const noexcept { return m_y; }
     double GetZ() const noexcept { return m_z; }
 
-private:
+  private:
     double m_x, m_y, m_z;
 };
 

@@ -12,7 +12,7 @@ namespace Orvant {
 // (Grundklasse::GetZeichnung), shared by the host and the plug-ins it loads; one
 // thread at a time.
 class OVZeichnung {
-public:
+  public:
     OVZeichnung() = default;
     OVZeichnung(const OVZeichnung&) = delete;
     OVZeichnung& operator=(const OVZeichnung&) = delete;
@@ -20,7 +20,7 @@ public:
     bool GetState() const noexcept { return m_state; }
     void SetState(bool state) noexcept { m_state = state; }
 
-private:
+  private:
     bool m_state = false;
 };
 

@@ -27,8 +27,7 @@ namespace Orvant {
 void* ProcessWideSlot(const char* key, void* (*create)());
 
 template <class T>
-T& ProcessWide(const char* key)
-{
+T& ProcessWide(const char* key) {
     return *static_cast<T*>(ProcessWideSlot(key, []() -> void* { return new T(); }));
 }
 

@@ -7,7 +7,7 @@ namespace Orvant {
 
 // A point value: three coordinates x, y, z.
 class Punkt : public NullableMember {
-public:
+  public:
     Punkt(double x, double y, double z);
     explicit Punkt(const double (&xyz)[3]);
     ~Punkt() override;
@@ -22,7 +22,7 @@ public:
     // The point as a new platform point object.
     UnknownPTR<OVPoint3d> GetADSP() const;
 
-private:
+  private:
     double m_xyz[3];
 };
 

@@ -7,7 +7,7 @@ namespace Orvant {
 
 // A number (double). Scripts use it also for integers, flags and element ids.
 class Real : public NullableMember {
-public:
+  public:
     explicit Real(double value);
     ~Real() override;
 
@@ -26,7 +26,7 @@ public:
     // True for every number but 0 (either sign) and NaN.
     bool GetBool() const noexcept;
 
-private:
+  private:
     double m_value;
 };
 

@@ -20,7 +20,7 @@ struct RegisteredFunction {
 // A registration points into the plug-in's static data and is valid while the
 // plug-in stays loaded.
 class Registry {
-public:
+  public:
     Registry() noexcept = default;
     virtual ~Registry();
 

@@ -7,7 +7,7 @@ namespace Orvant {
 
 // A text with a name (the name is usually empty).
 class String : public NullableMember {
-public:
+  public:
     String(std::string name, std::string text);
     ~String() override;
 
@@ -17,7 +17,7 @@ public:
     // The text.
     virtual const std::string& GetVal() const;
 
-private:
+  private:
     std::string m_text;
 };
 

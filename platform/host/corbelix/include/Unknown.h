@@ -19,7 +19,7 @@ namespace Orvant {
 // maker. The count is atomic, but objects are not otherwise made for sharing between
 // threads.
 class Unknown {
-public:
+  public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p) noexcept;
 
@@ -38,13 +38,13 @@ public:
     static std::int64_t LiveObjects() noexcept;
     static std::int64_t TotalAllocations() noexcept;
 
-protected:
+  protected:
     Unknown() noexcept = default;
     // A copy starts with no references of its own.
     Unknown(const Unknown&) noexcept {}
     Unknown& operator=(const Unknown&) noexcept { return *this; }
 
-private:
+  private:
     mutable std::atomic<std::int32_t> m_references{0};
 };
 

@@ -13,7 +13,7 @@ namespace Orvant {
 // as it was. Copies share the object like every holder.
 template <class T>
 class UnknownPTR : public AllUnknown {
-public:
+  public:
     UnknownPTR() noexcept = default;
     // Holds `object` as it is; no type test here.
     explicit UnknownPTR(Unknown* object) noexcept : AllUnknown(object) {}
@@ -24,17 +24,14 @@ public:
     ~UnknownPTR() override = default;
 
     // Holds `object` instead of what was held; no type test here.
-    UnknownPTR& operator=(Unknown* object) noexcept
-    {
+    UnknownPTR& operator=(Unknown* object) noexcept {
         Assign(object);
         return *this;
     }
 
-    T* operator->() const
-    {
+    T* operator->() const {
         T* object = dynamic_cast<T*>(GetUnknown());
-        if (object == nullptr)
-            throw _Tr("Uninitialized UnknownPTR");
+        if (object == nullptr) throw _Tr("Uninitialized UnknownPTR");
         return object;
     }
     T& operator*() const { return *operator->(); }

@@ -8,7 +8,7 @@ namespace Orvant {
 
 // Services for plug-in dispatchers.
 class ZOKH_Service {
-public:
+  public:
     // Returns only when args.size() lies in [minCount, maxCount] (both included);
     // otherwise throws the platform's error text (std::string by value) naming the
     // given count and the allowed counts, e.g. "Wrong number of arguments: 3 given,

@@ -5,7 +5,7 @@ namespace Orvant {
 // What every CAD entity of the host's database is, whatever its kind: the kinds of
 // entity that the kernel services know.
 class AbstractCADEntity {
-public:
+  public:
     // Entity types. CADEntity::CreateCADEntity and Vantor::DoHandoverZOKH take them
     // as plain ints (callers pass 1 and 2 as well as these names).
     enum Type : int {
@@ -14,7 +14,7 @@ public:
         TypeCurves = 2,  // a curve array: the kernel object is an IwTA<IwCurve*>
     };
 
-protected:
+  protected:
     AbstractCADEntity() = default;
     ~AbstractCADEntity() = default;
 };

@@ -18,7 +18,7 @@ namespace Orvant {
 //
 // One instance per process, shared by the host and the plug-ins it loads.
 class BrepElementIdAdministration {
-public:
+  public:
     static BrepElementIdAdministration& GetInstance();
 
     // The face or edge with element id `id`, or null when the id names none (never
@@ -32,7 +32,7 @@ public:
     // and for an element without an id.
     std::int32_t GetElementId(const IwAObject* element) const;
 
-private:
+  private:
     BrepElementIdAdministration() = default;
 };
 

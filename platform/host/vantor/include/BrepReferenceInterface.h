@@ -14,7 +14,7 @@ namespace Orvant {
 // makes it when it first holds a B-rep entity (or when GetInstance(true) is called);
 // one thread at a time.
 class BrepReferenceInterface {
-public:
+  public:
     // The instance. With `create` false it answers null while the host has not made
     // it yet; with `create` true it makes it then.
     static BrepReferenceInterface* GetInstance(bool create);
@@ -54,7 +54,7 @@ public:
     BrepReferenceInterface& operator=(const BrepReferenceInterface&) = delete;
     ~BrepReferenceInterface();
 
-private:
+  private:
     struct Split;
     BrepReferenceInterface();
     static BrepReferenceInterface* Make();

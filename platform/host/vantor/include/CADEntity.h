@@ -27,7 +27,7 @@ class EntityDatabase;
 // library is unloaded. A pointer to an entity is valid until the entity is erased.
 // One thread at a time.
 class CADEntity : public AbstractCADEntity {
-public:
+  public:
     CADEntity(const CADEntity&) = delete;
     CADEntity& operator=(const CADEntity&) = delete;
     ~CADEntity();
@@ -78,7 +78,7 @@ public:
     // as display meshes) is valid while this stays the same.
     std::uint64_t GetRevision() const noexcept { return m_revision; }
 
-private:
+  private:
     friend class EntityDatabase;
     CADEntity(std::int64_t number, int type, IwObject* kernel);
 

@@ -9,7 +9,7 @@ namespace Orvant {
 // The convex hull, in the XY plane, of points sampled on a set of curves: a quick
 // outline of where a planar figure lies.
 class ConvexHullPolygonalizer {
-public:
+  public:
     // Keeps `curves` (not owned; null entries are skipped) for GetPolygon; the
     // curves must outlive the object.
     explicit ConvexHullPolygonalizer(const std::vector<IwCurve*>& curves);
@@ -27,7 +27,7 @@ public:
     std::vector<IwVector3d> GetPolygon(unsigned long samplesPerCurve, IwVector3d& centroid,
                                        IwVector3d& areaNormal) const;
 
-private:
+  private:
     std::vector<IwCurve*> m_curves;
 };
 

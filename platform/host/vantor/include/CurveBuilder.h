@@ -9,7 +9,7 @@ namespace Orvant {
 
 // Curve construction services of the host.
 class CurveBuilder {
-public:
+  public:
     // One piece of a split curve: the new curve and the range of the input curve's
     // parameter that it covers (the piece keeps the input curve's parametrisation,
     // so the range is also the piece's natural interval).

@@ -38,7 +38,7 @@ constexpr double kSizingDeflectionFraction = 0.05;
 constexpr double kSizingFallbackDeflection = 1.0;
 
 class DisplayMeshes {
-public:
+  public:
     // The host's display deflection setting (the script runner's
     // --display-deflection): the largest distance, in model units, between a display
     // mesh and its faces. 0 (the setting of a fresh process) means automatic:

@@ -12,7 +12,7 @@ namespace Orvant {
 // repeats. A copy for a derived element carries the same list; merging appends the
 // descriptors of the other list that this one lacks.
 class GraphElementDescriptorsAttribute final : public IGraphElementDescriptorsAttribute {
-public:
+  public:
     explicit GraphElementDescriptorsAttribute(std::vector<std::uint64_t> descriptors = {});
 
     std::vector<std::uint64_t> GetDescriptors() const override { return m_descriptors; }
@@ -28,7 +28,7 @@ public:
     // edges that carry another class's attribute under the id, are left alone.
     static void AttachToEdges(const IwBrep& brep);
 
-private:
+  private:
     std::vector<std::uint64_t> m_descriptors;
 };
 

@@ -20,19 +20,18 @@ namespace Orvant {
 // (std::type_info::hash_code of typeid(IGraphElementDescriptorsAttribute)) truncated
 // to 32 bits. AttributeId answers it; a caller may as well compute it the same way.
 class IGraphElementDescriptorsAttribute : public IwAttribute {
-public:
+  public:
     ~IGraphElementDescriptorsAttribute() override = default;
 
     // The descriptors, in the order they were given (no repeats).
     virtual std::vector<std::uint64_t> GetDescriptors() const = 0;
 
     // The id under which the host attaches the attribute.
-    static std::uint32_t AttributeId()
-    {
+    static std::uint32_t AttributeId() {
         return static_cast<std::uint32_t>(typeid(IGraphElementDescriptorsAttribute).hash_code());
     }
 
-protected:
+  protected:
     IGraphElementDescriptorsAttribute() : IwAttribute(AttributeId()) {}
 };
 

@@ -12,7 +12,7 @@ namespace Orvant {
 
 // Kernel utilities of the host.
 class Utilities {
-public:
+  public:
     // The host's kit context for new kit objects. One per process: the host and every
     // plug-in it loads see the same object. Do not use it from static initialisers.
     static IwContext& m_globalContext;
@@ -46,8 +46,8 @@ public:
     // elements (IwHealBrep), which carry the travelling attributes of the old ones.
     // `nonManifoldEdges`, when given, receives the edges of the repaired body used by
     // three or more face sides.
-    static int MakeManifoldBrep(IwBrep* body, bool requireClosed, std::uint32_t healingOps,
-                                std::uint32_t manifoldFlags, IwTA<IwEdge*>* nonManifoldEdges);
+    static int MakeManifoldBrep(IwBrep* body, bool requireClosed, std::uint32_t healingOps, std::uint32_t manifoldFlags,
+                                IwTA<IwEdge*>* nonManifoldEdges);
 };
 
 }  // namespace Orvant

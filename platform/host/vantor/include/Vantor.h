@@ -11,7 +11,7 @@ namespace Orvant {
 // Kernel services for plug-ins: hand-over of new kernel objects to the host's
 // database.
 class Vantor {
-public:
+  public:
     // Gives `kernelObject` (of entity `type`: 2 a curve array, 1 a B-rep) to the
     // host's database and answers the id of the entity that owns it from then on.
     // - `id` empty: a new entity is made (CADEntity::CreateCADEntity).
