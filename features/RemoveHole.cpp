@@ -38,7 +38,7 @@ struct BodyState {
 bool Examine(IwBrep& brep, BodyState& state) {
     IwHealReport report;
     const double tolerance = Orvant::Utilities::GetModelingBrepTolerance(Orvant::kQueryModelingTolerance);
-    if (IwHealBrep(brep, 0, tolerance, report) != IW_SUCCESS) return false;  // 0: report only, change nothing
+    if (IwHealBrep(brep, IW_HEAL_REPORT_ONLY, tolerance, report) != IW_SUCCESS) return false;
     state.valid = report.valid;
     state.closed = report.closed;
     state.pieces = report.pieces;

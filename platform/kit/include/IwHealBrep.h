@@ -17,6 +17,8 @@ constexpr unsigned int IW_HEAL_SEW = 2u;
 // Turns every closed shell into a solid oriented outward (positive volume), and
 // orients the faces of open shells consistently.
 constexpr unsigned int IW_HEAL_MAKE_SOLIDS = 4u;
+// No step: the report of the B-rep as it is, which stays unchanged.
+constexpr unsigned int IW_HEAL_REPORT_ONLY = 0u;
 
 // What IwHealBrep found after its repair.
 struct IwHealReport {
