@@ -57,6 +57,8 @@ struct KeptStorage {
     std::vector<std::pair<int, int>> segments;
     std::unique_ptr<HyperbolicPieceSet> pieceSet;
     EdgeSet edges;
+    std::vector<std::uint8_t> usedScratch;
+    std::vector<Point<double, 2>> planeScratch;
     ProfileWorkspace workspace;
     ProfileGrid grid;
     ProfileGrid spareGrid;
@@ -95,6 +97,8 @@ RevolvedSolidCalculator::RevolvedSolidCalculator() {
         segments = std::move(kept->segments);
         spareSet = std::move(kept->pieceSet);
         edges = std::move(kept->edges);
+        usedScratch = std::move(kept->usedScratch);
+        planeScratch = std::move(kept->planeScratch);
         workspace = std::move(kept->workspace);
         grid = std::move(kept->grid);
         spareGrid = std::move(kept->spareGrid);
@@ -112,6 +116,8 @@ RevolvedSolidCalculator::~RevolvedSolidCalculator() {
     kept->segments = std::move(segments);
     kept->pieceSet = std::move(spareSet);
     kept->edges = std::move(edges);
+    kept->usedScratch = std::move(usedScratch);
+    kept->planeScratch = std::move(planeScratch);
     kept->workspace = std::move(workspace);
     kept->grid = std::move(grid);
     kept->spareGrid = std::move(spareGrid);

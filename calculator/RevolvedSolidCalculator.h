@@ -111,6 +111,10 @@ class RevolvedSolidCalculator : public RevolvedSolidCalculatorInterface {
     std::unique_ptr<HyperbolicPieceSet> pieceSet;
     std::unique_ptr<HyperbolicPieceSet> spareSet;
     EdgeSet edges;
+    // Working storage of steps r0 and r1, kept between calculations: the marks of the used
+    // points, and the coordinates of every point in the plane across the axis.
+    std::vector<std::uint8_t> usedScratch;
+    mutable std::vector<Point<double, 2>> planeScratch;
     ProfileWorkspace workspace;
     // The results handed out by the last successful calculation of each kind, and the storage
     // that the next one fills before the two change places.

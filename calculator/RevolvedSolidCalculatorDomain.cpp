@@ -14,28 +14,37 @@
 #include "TraceLog.h"
 
 bool RevolvedSolidCalculator::ComputeDomainInterval() {
-    // Only points that a triangle corner or a segment end names enter the domain.
-    std::vector<std::uint8_t> used(points.size(), 0);
+    // Only points that a triangle corner or a segment end names enter the domain. The marks
+    // are kept storage of the calculator: a repeated calculation allocates nothing here.
+    std::vector<std::uint8_t>& used = usedScratch;
+    used.assign(points.size(), 0);
+    // Through a plain pointer: a byte store through the vector could change the vector itself
+    // as far as the compiler knows, which would reload its data pointer at every store.
+    std::uint8_t* const marks = used.data();
     for (const Point<int, 3>& triangle : triangles) {
-        used[triangle[0]] = 1;
-        used[triangle[1]] = 1;
-        used[triangle[2]] = 1;
+        marks[triangle[0]] = 1;
+        marks[triangle[1]] = 1;
+        marks[triangle[2]] = 1;
     }
     for (const std::pair<int, int>& segment : segments) {
-        used[segment.first] = 1;
-        used[segment.second] = 1;
+        marks[segment.first] = 1;
+        marks[segment.second] = 1;
     }
     frameW = direction;
     MakeOrthonormalFrame(frameU, frameV, frameW);
-    localBox = Box<double, 3>();
+    // The frame and the box as locals, for the same reason: a store into the box could change
+    // the frame's members.
+    const Point<double, 3> u = frameU, v = frameV, w = frameW, o = origin;
+    Box<double, 3> box;
     bool finite = true;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!used[i]) continue;
-        const Point<double, 3> p = points[i] - origin;
-        const Point<double, 3> local(Dot(p, frameU), Dot(p, frameV), Dot(p, frameW));
-        finite = finite && std::isfinite(local[0]) && std::isfinite(local[1]) && std::isfinite(local[2]);
-        localBox.AddPoint(local);
+        if (!marks[i]) continue;
+        const Point<double, 3> p = points[i] - o;
+        const Point<double, 3> local(Dot(p, u), Dot(p, v), Dot(p, w));
+        finite = finite & std::isfinite(local[0]) & std::isfinite(local[1]) & std::isfinite(local[2]);
+        box.AddPoint(local);
     }
+    localBox = box;
     return finite;
 }
 
@@ -96,15 +105,19 @@ bool RevolvedSolidCalculator::ProbeAxisIntersections(const Point<double, 3>& lin
     // probeRadius around the axis (boxes that only touch count).
     const Point<double, 2> center = ProjectToPlaneFrame(PlaneFrame{&u, &v}, lineOrigin);
     const Box<double, 2> square(center - Point<double, 2>(probeRadius), center + Point<double, 2>(probeRadius));
+    // The (u, v) coordinates of every point, computed once: a point is a corner of several
+    // triangles (kept storage of the calculator, like the marks of step r0).
+    std::vector<Point<double, 2>>& plane = planeScratch;
+    plane.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) plane[i] = Point<double, 2>(Dot(points[i], u), Dot(points[i], v));
     std::vector<Point<int, 3>> candidates;
     for (const Point<int, 3>& triangle : triangles) {
         // The triangle's box in the (u, v) plane: the component-wise minimum and maximum over its
         // corners, the first corner first.
         double lowU = 0.0, highU = 0.0, lowV = 0.0, highV = 0.0;
         for (int c = 0; c < 3; ++c) {
-            const Point<double, 3>& P = points[triangle[c]];
-            const double pu = Dot(P, u);
-            const double pv = Dot(P, v);
+            const double pu = plane[triangle[c]][0];
+            const double pv = plane[triangle[c]][1];
             if (c == 0) {
                 lowU = highU = pu;
                 lowV = highV = pv;
