@@ -48,6 +48,160 @@ double ReciprocalSpan(double a, double b) {
 // the work increase of a tree without pieces, as the log line has always shown it.
 const double kZeroByZero = -std::numeric_limits<double>::quiet_NaN();
 
+// Domain lengths D and piece lengths for which the natural level follows from the binary
+// exponents alone (LevelByExponents): D * 2^-20 and 2 * length stay normal above
+// kLevelSmallest, 2 * length stays finite below kLevelLargest.
+constexpr double kLevelSmallest = 0x1p-900;
+constexpr double kLevelLargest = 0x1p1000;
+constexpr std::uint64_t kMantissaBits = (std::uint64_t(1) << 52) - 1;
+constexpr std::uint64_t kSignBit = std::uint64_t(1) << 63;
+
+bool InExponentRange(double value) { return value >= kLevelSmallest && value <= kLevelLargest; }
+
+std::uint64_t BitsOf(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof(value));
+    return bits;
+}
+
+// The natural level for D and a length both in the exponent range: with D = mD 2^eD and
+// 2 length = mL 2^eL (m in [0.5, 1)) the halving test D * 2^-l >= 2 * length holds exactly for
+// l <= eD - eL - (mD < mL ? 1 : 0). The biased exponents of the two positive normal doubles
+// differ as the frexp exponents do, and the mantissas compare as their fields.
+int LevelByExponents(std::uint64_t bitsD, double length) {
+    const std::uint64_t bitsL = BitsOf(2.0 * length);
+    const int deepest = static_cast<int>(bitsD >> 52) - static_cast<int>(bitsL >> 52) -
+                        ((bitsD & kMantissaBits) < (bitsL & kMantissaBits) ? 1 : 0);
+    return std::clamp(deepest + 1, 0, kMaxTreeLevel);
+}
+
+// The first pass of Build leaves one code per piece: its natural level (or kLevelUnknown where
+// the exponents did not decide it) in the bits of kLevelMask, and kSpanFromPiece where its span
+// is to be computed from the piece once the level is known.
+constexpr int kLevelMask = 0x1F;
+constexpr int kLevelUnknown = kLevelMask;
+constexpr int kSpanFromPiece = 0x80;
+constexpr int kCodeLevels = kLevelMask + 1;  // histogram entries per lane, by code & kLevelMask
+
+// The first pass counts the codes in one histogram per lane, for at most this many lanes.
+constexpr int kTreeLanes = 4;
+
+// The cells of level 20, on which the first pass computes the spans.
+constexpr double kFinestCells = static_cast<double>(std::int64_t(1) << kMaxTreeLevel);
+
+// The placing pass asks for each written slot's line this many slots ahead in each of the five
+// arrays (four cache lines): the cells' arrays are written in many interleaved streams, more
+// than the processor fetches ahead by itself.
+constexpr std::size_t kPrefetchSlots = 32;
+
+#if defined(__GNUC__)
+// Vectors of Lanes values: doubles, comparison masks, bits and cell indices.
+template <int Lanes>
+struct LaneVectors {
+    typedef double Doubles __attribute__((vector_size(8 * Lanes)));
+    typedef std::int64_t Masks __attribute__((vector_size(8 * Lanes)));
+    typedef std::uint64_t Bits __attribute__((vector_size(8 * Lanes)));
+    typedef std::int32_t Ints __attribute__((vector_size(4 * Lanes)));
+};
+
+// The first pass of Build over the pieces, Lanes at a time in vector registers (the calculator is
+// compiled without fused multiply-adds, so every width and variant gives the same bits). For
+// each piece: the natural level by the exponents where they decide it, and the span on level 20
+// where both scaled ends lie within [0, 2^20], else the marks; the codes are counted in one
+// histogram per lane (kCodeLevels entries each). Returns the number of pieces done, a multiple
+// of Lanes.
+template <int Lanes, typename Span>
+inline __attribute__((always_inline)) std::size_t FirstPassLanes(const HyperbolicPiece* pieces, std::size_t count,
+                                                                 double a, double inv, double D, std::uint8_t* codes,
+                                                                 Span* spans, int* histograms) {
+    typedef typename LaneVectors<Lanes>::Doubles Doubles;
+    typedef typename LaneVectors<Lanes>::Masks Masks;
+    typedef typename LaneVectors<Lanes>::Bits Bits;
+    typedef typename LaneVectors<Lanes>::Ints Ints;
+    // The lanes compute in doubles, where every kind of vector unit compares and selects: x + 2^52
+    // - 2^52 is an integer within 1 of x for x in [0, 2^51] (the nearest one in the default
+    // rounding), so one comparison corrects it to floor(x) or to ceil(x); the field e of a double
+    // (e < 2^52) is the double with the bits of 2^52 and e, minus 2^52; and two mantissa fields
+    // compare as the doubles in [1, 2) that have them.
+    constexpr double kInteger = 0x1p52;
+    const Bits integerBits = Bits{} + BitsOf(kInteger), oneBits = Bits{} + BitsOf(1.0);
+    const std::uint64_t bitsD = BitsOf(D);
+    const double exponentD = static_cast<double>(bitsD >> 52);
+    const Doubles mantissaD = reinterpret_cast<Doubles>(oneBits | (bitsD & kMantissaBits));
+    const Masks byExponents = Masks{} + (InExponentRange(D) ? -1 : 0);
+    const Doubles zero = Doubles{}, one = zero + 1.0, deepest = zero + kMaxTreeLevel, finest = zero + kFinestCells;
+    std::size_t i = 0;
+    for (; i + Lanes <= count; i += Lanes) {
+        Doubles t0, t1;
+        for (int k = 0; k < Lanes; ++k) {
+            t0[k] = pieces[i + k].t0;
+            t1[k] = pieces[i + k].t1;
+        }
+        // The natural level (LevelByExponents), also for a length of 0 (of either sign), whose
+        // fields without the sign are 0, which gives level 20 as the halving does.
+        const Doubles length = t1 - t0;
+        const Bits bitsL = reinterpret_cast<Bits>(2.0 * length) & ~kSignBit;
+        const Doubles exponentL = reinterpret_cast<Doubles>(integerBits | (bitsL >> 52)) - kInteger;
+        const Doubles mantissaL = reinterpret_cast<Doubles>(oneBits | (bitsL & kMantissaBits));
+        Doubles level = (exponentD + 1.0) - exponentL - (mantissaD < mantissaL ? one : zero);
+        level = level < zero ? zero : level;
+        level = level > deepest ? deepest : level;
+        const Masks exact = byExponents & (((length >= kLevelSmallest) | (length == 0.0)) & (length <= kLevelLargest));
+        // The span on level 20 (CellsOfPiece for ends within [0, 2^20], where first < last or
+        // first = last = 2^20); the clamped ends keep the conversions defined in the other lanes.
+        const Doubles lo = (t0 - a) * inv * kFinestCells;
+        const Doubles hi = (t1 - a) * inv * kFinestCells;
+        const Masks inside = (lo >= 0.0) & (lo <= kFinestCells) & (hi >= 0.0) & (hi <= kFinestCells);
+        const Doubles loInside = lo > zero ? (lo < finest ? lo : finest) : zero;
+        const Doubles hiInside = hi > zero ? (hi < finest ? hi : finest) : zero;
+        const Doubles nearLo = (loInside + kInteger) - kInteger;
+        const Doubles first = nearLo > loInside ? nearLo - 1.0 : nearLo;
+        const Doubles nearHi = (hiInside + kInteger) - kInteger;
+        const Doubles ceilHi = nearHi < hiInside ? nearHi + 1.0 : nearHi;
+        Doubles last = first + 1.0;
+        last = ceilHi > last ? ceilHi : last;
+        last = last < finest ? last : finest;
+        Doubles code = exact ? level : zero + kLevelUnknown;
+        code = inside ? code : code + kSpanFromPiece;
+        const Ints codes4 = __builtin_convertvector(code, Ints);
+        const Ints firstCells = __builtin_convertvector(first, Ints);
+        const Ints lastCells = __builtin_convertvector(last, Ints);
+        for (int k = 0; k < Lanes; ++k) {
+            codes[i + k] = static_cast<std::uint8_t>(codes4[k]);
+            spans[i + k] = Span{static_cast<std::uint32_t>(firstCells[k]), static_cast<std::uint32_t>(lastCells[k])};
+            histograms[k * kCodeLevels + (codes4[k] & kLevelMask)] += 1;
+        }
+    }
+    return i;
+}
+
+#if defined(__x86_64__)
+// Four lanes where the processor has AVX2, two (SSE2) otherwise: wider vectors than the
+// registers would be split and spilled.
+template <typename Span>
+__attribute__((target("avx2"))) std::size_t FirstPassAvx2(const HyperbolicPiece* pieces, std::size_t count, double a,
+                                                          double inv, double D, std::uint8_t* codes, Span* spans,
+                                                          int* histograms) {
+    return FirstPassLanes<4>(pieces, count, a, inv, D, codes, spans, histograms);
+}
+#endif
+
+template <typename Span>
+std::size_t FirstPass(const HyperbolicPiece* pieces, std::size_t count, double a, double inv, double D,
+                      std::uint8_t* codes, Span* spans, int* histograms) {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return FirstPassAvx2(pieces, count, a, inv, D, codes, spans, histograms);
+#endif
+    return FirstPassLanes<2>(pieces, count, a, inv, D, codes, spans, histograms);
+}
+#else
+// Without vector types the first pass leaves every piece to the scalar code of Build.
+template <typename Span>
+std::size_t FirstPass(const HyperbolicPiece*, std::size_t, double, double, double, std::uint8_t*, Span*, int*) {
+    return 0;
+}
+#endif
+
 }  // namespace
 
 void IntervalTree::SetDomain(double a, double b) {
@@ -58,26 +212,11 @@ void IntervalTree::SetDomain(double a, double b) {
 int IntervalTree::LevelOfLength(double length) const {
     double D = domainEnd - domainStart;
     // The level is the number of halvings l = 0, 1, ... (at most 20) for which
-    // D * 2^-l >= 2 * length. For ordinary values it follows from the binary exponents alone:
-    // with D = mD 2^eD and 2 length = mL 2^eL (m in [0.5, 1)) the test holds exactly for
-    // l <= eD - eL - (mD < mL ? 1 : 0). Halving and doubling are exact there, so this equals
-    // the loop below, which serves every other value.
+    // D * 2^-l >= 2 * length. For ordinary values it follows from the binary exponents alone
+    // (halving and doubling are exact there, so this equals the loop below, which serves every
+    // other value).
     if (length == 0.0 && D >= 0.0) return kMaxTreeLevel;
-    constexpr double kSmallest = 0x1p-900;  // D * 2^-20 and 2 * length stay normal above this
-    constexpr double kLargest = 0x1p1000;   // 2 * length stays finite below this
-    if (D >= kSmallest && D <= kLargest && length >= kSmallest && length <= kLargest) {
-        // Exponent and mantissa fields of the two positive normal doubles: the biased exponents
-        // differ as the frexp exponents do, and the mantissas compare as their fields.
-        constexpr std::uint64_t kMantissa = (std::uint64_t(1) << 52) - 1;
-        const double twoLength = 2.0 * length;
-        std::uint64_t bitsD;
-        std::uint64_t bitsL;
-        std::memcpy(&bitsD, &D, sizeof(D));
-        std::memcpy(&bitsL, &twoLength, sizeof(twoLength));
-        const int deepest = static_cast<int>(bitsD >> 52) - static_cast<int>(bitsL >> 52) -
-                            ((bitsD & kMantissa) < (bitsL & kMantissa) ? 1 : 0);
-        return std::clamp(deepest + 1, 0, kMaxTreeLevel);
-    }
+    if (InExponentRange(D) && InExponentRange(length)) return LevelByExponents(BitsOf(D), length);
     int level = 0;
     while (D >= 2.0 * length && level < kMaxTreeLevel) {
         D *= 0.5;
@@ -89,14 +228,50 @@ int IntervalTree::LevelOfLength(double length) const {
 void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
     Stopwatch stopwatch;
     const bool progress = GetTraceLevel() >= kTraceLevelProgress;
+    const double a = domainStart;
+    const double inv = ReciprocalSpan(domainStart, domainEnd);
 
-    // Histogram of natural levels; the levels are kept for the distribution.
+    // First pass: the natural level of each piece (for the histogram) and its cells on level 20.
+    // Where both scaled ends lie within [0, 2^20] there, its cells on every level l follow from
+    // these without the piece (coarser below); those of any other piece, and of the few pieces
+    // after the last whole group of lanes, are computed from the piece once its level is known.
+    // Where the exponents do not decide the natural level, LevelOfLength does.
+    //
+    // The scaled ends on level l are those on level 20 divided by m = 2^(20 - l) exactly (each is
+    // the same double times 2^l or 2^20; one that comes out subnormal on level l is below 1 on both
+    // levels, where first = 0 and last = 1 either way). For 0 <= lo < 2^20 and hi <= 2^20 the
+    // clamp to the cell count never acts, so first = floor(lo) and last = max(first + 1, ceil(hi))
+    // on both levels; and floor(floor(x) / m) = floor(x / m), ceil(ceil(x) / m) = ceil(x / m) for
+    // x >= 0, ceil((first + 1) / m) = floor(first / m) + 1: the span on level l is
+    // [floor(first / m), ceil(last / m)). lo = 2^20 gives the empty span [2^20, 2^20] there, and
+    // [2^l, 2^l] on level l, as the rule gives.
+    const auto coarser = [](CellSpan span, int shift) {
+        const std::uint32_t m = std::uint32_t(1) << shift;  // last <= 2^20
+        return CellSpan{span.first >> shift, (span.last + m - 1) >> shift};
+    };
+    std::vector<std::uint8_t>& codes = codes_;
+    std::vector<CellSpan>& spans = spans_;
+    codes.resize(pieces.size());
+    spans.resize(pieces.size());
+    int laneHistograms[kTreeLanes * kCodeLevels] = {};
+    const std::size_t lanesDone = FirstPass(pieces.data(), pieces.size(), a, inv, domainEnd - domainStart, codes.data(),
+                                            spans.data(), laneHistograms);
     int histogram[kLengthHistogramSize] = {};
-    std::vector<std::uint8_t>& natural = natural_;
-    natural.resize(pieces.size());
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
+    int unknownLevels = 0;
+    for (int k = 0; k < kTreeLanes; ++k) {
+        for (int i = 0; i < kLengthHistogramSize; ++i) histogram[i] += laneHistograms[k * kCodeLevels + i];
+        unknownLevels += laneHistograms[k * kCodeLevels + kLevelUnknown];
+    }
+    for (std::size_t i = 0; i < lanesDone && unknownLevels > 0; ++i) {
+        if ((codes[i] & kLevelMask) != kLevelUnknown) continue;
         const int level = LevelOfLength(pieces[i].t1 - pieces[i].t0);
-        natural[i] = static_cast<std::uint8_t>(level);
+        codes[i] = static_cast<std::uint8_t>((codes[i] & kSpanFromPiece) | level);
+        histogram[level] += 1;
+        unknownLevels -= 1;
+    }
+    for (std::size_t i = lanesDone; i < pieces.size(); ++i) {
+        const int level = LevelOfLength(pieces[i].t1 - pieces[i].t0);
+        codes[i] = static_cast<std::uint8_t>(level | kSpanFromPiece);
         histogram[level] += 1;
     }
     if (GetTraceLevel() >= kTraceLevelHistogram) {
@@ -125,28 +300,47 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
     }
     maxLevel = L;
 
-    // Distribution in two passes: count the copies per cell, then place them, in input order,
-    // into each level's contiguous storage.
-    const double a = domainStart;
-    const double inv = ReciprocalSpan(domainStart, domainEnd);
+    // Distribution in two more passes: count the copies per cell, then place them, in input
+    // order, into each level's contiguous storage. The count runs on the spans, as differences:
+    // a span [first, last) adds 1 at offsets[first + 1] and subtracts 1 at offsets[last + 1]
+    // (hence one more entry during the count), and two running sums turn these into the copies
+    // per cell and then into the cells' offsets. A span computed from the piece is that of its
+    // level (an empty one kept as [0, 0)), and its code keeps the mark with that level for the
+    // placing pass.
     const std::size_t levelCount = static_cast<std::size_t>(L) + 1;
     if (levels_.size() < levelCount) levels_.resize(levelCount);
     std::vector<Level>& levels = levels_;
     storedCount_ = 0;
-    for (int l = 0; l <= L; ++l) levels[l].offsets.assign((std::size_t(1) << l) + 1, 0);
-    // The cell range of each piece, computed once for both passes (cells of a level number at
-    // most 2^20, so the bounds fit 32 bits; an empty range is kept as first = last).
-    std::vector<CellSpan>& spans = spans_;
-    spans.resize(pieces.size());
+    // The passes work on plain pointers: stores through the codes' bytes would otherwise make the
+    // compiler read every vector's bounds again after each of them.
+    const std::size_t pieceCount = pieces.size();
+    const HyperbolicPiece* const pieceData = pieces.data();
+    std::uint8_t* const codeData = codes.data();
+    CellSpan* const spanData = spans.data();
+    std::uint32_t* levelOffsets[kMaxTreeLevel + 1];
+    for (int l = 0; l <= L; ++l) {
+        levels[l].offsets.assign((std::size_t(1) << l) + 2, 0);
+        levelOffsets[l] = levels[l].offsets.data();
+    }
     std::size_t stored = 0;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const int level = std::min<int>(natural[i], L);
-        const CellRange range = CellsOfPiece(pieces[i], a, inv, std::int64_t(1) << level);
-        const std::int64_t last = std::max(range.first, range.last);
-        spans[i] = CellSpan{static_cast<std::uint32_t>(std::min(range.first, last)), static_cast<std::uint32_t>(last)};
-        std::uint32_t* counts = levels[level].offsets.data() + 1;
-        for (std::int64_t c = range.first; c < range.last; ++c) counts[c] += 1;
-        stored += static_cast<std::size_t>(std::max<std::int64_t>(range.last - range.first, 0));
+    for (std::size_t i = 0; i < pieceCount; ++i) {
+        const int code = codeData[i];
+        const int level = std::min(code & kLevelMask, L);
+        CellSpan span;
+        if (code & kSpanFromPiece) {
+            const CellRange range = CellsOfPiece(pieceData[i], a, inv, std::int64_t(1) << level);
+            span = range.first < range.last
+                       ? CellSpan{static_cast<std::uint32_t>(range.first), static_cast<std::uint32_t>(range.last)}
+                       : CellSpan{0, 0};
+            spanData[i] = span;
+            codeData[i] = static_cast<std::uint8_t>(level | kSpanFromPiece);
+        } else {
+            span = coarser(spanData[i], kMaxTreeLevel - level);
+        }
+        std::uint32_t* differences = levelOffsets[level];
+        differences[span.first + 1] += 1;
+        differences[span.last + 1] -= 1;
+        stored += span.last - span.first;
     }
     if (stored > UINT32_MAX) throw std::length_error("interval tree too large");
 
@@ -156,7 +350,14 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
     std::uint32_t* cursor = cursors_.data();
     for (int l = 0; l <= L; ++l) {
         std::vector<std::uint32_t>& offsets = levels[l].offsets;
-        for (std::size_t c = 1; c < offsets.size(); ++c) offsets[c] += offsets[c - 1];
+        std::uint32_t copies = 0;  // in cell c - 1
+        std::uint32_t offset = 0;
+        for (std::uint32_t& entry : offsets) {
+            copies += entry;
+            offset += copies;
+            entry = offset;
+        }
+        offsets.pop_back();  // the entry of the differences only
         const std::size_t doubles = 5 * static_cast<std::size_t>(offsets.back());
         if (doubles > levels[l].capacity || !levels[l].data) {
             levels[l].data.reset();  // the old block goes first: the peak holds one of them
@@ -167,22 +368,31 @@ void IntervalTree::Build(const std::vector<HyperbolicPiece>& pieces) {
         levelCursors[l] = cursor;
         cursor = std::copy(offsets.begin(), offsets.end() - 1, cursor);
     }
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const int level = std::min<int>(natural[i], L);
-        const CellSpan span = spans[i];
-        const std::uint32_t* offsets = levels[level].offsets.data();
-        double* data = levels[level].data.get();
-        const HyperbolicPiece& piece = pieces[i];
+    double* levelData[kMaxTreeLevel + 1];
+    for (int l = 0; l <= L; ++l) levelData[l] = levels[l].data.get();
+    for (std::size_t i = 0; i < pieceCount; ++i) {
+        const int code = codeData[i];
+        const int level = std::min(code & kLevelMask, L);
+        const CellSpan span = coarser(spanData[i], code & kSpanFromPiece ? 0 : kMaxTreeLevel - level);
+        const std::uint32_t* offsets = levelOffsets[level];
+        std::uint32_t* cursors = levelCursors[level];
+        double* data = levelData[level];
+        const HyperbolicPiece& piece = pieceData[i];
         for (std::uint32_t c = span.first; c < span.last; ++c) {
             const std::size_t begin = offsets[c];
             const std::size_t count = offsets[c + 1] - begin;
             double* base = data + 5 * begin;
-            const std::size_t j = levelCursors[level][c]++ - begin;
+            const std::size_t j = cursors[c]++ - begin;
             base[j] = piece.t0;
             base[count + j] = piece.t1;
             base[2 * count + j] = piece.d;
             base[3 * count + j] = piece.x0;
             base[4 * count + j] = piece.k;
+#if defined(__GNUC__)
+            if (j + kPrefetchSlots < count) {
+                for (int field = 0; field < 5; ++field) __builtin_prefetch(base + field * count + j + kPrefetchSlots);
+            }
+#endif
         }
     }
     storedCount_ = stored;

@@ -53,14 +53,14 @@ class IntervalTree {
     // Levels 0..maxLevel are those of the last build; deeper ones only keep their storage.
     std::vector<Level> levels_;
     std::size_t storedCount_ = 0;
-    // The cells [first, last) of one piece on its level.
+    // The cells [first, last) of one piece on a level.
     struct CellSpan {
         std::uint32_t first;
         std::uint32_t last;
     };
-    // Scratch of Build, kept with its storage: the natural level and the cell span of each
+    // Scratch of Build, kept with its storage: a code (level and marks) and a cell span for each
     // piece, and the fill cursors of all cells.
-    std::vector<std::uint8_t> natural_;
+    std::vector<std::uint8_t> codes_;
     std::vector<CellSpan> spans_;
     std::vector<std::uint32_t> cursors_;
 };

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "CalculatorConstants.h"
 #include "CalculatorTestSupport.h"
 #include "IntervalTree.h"
+#include "TruncateToInt.h"
 
 namespace {
 
@@ -22,6 +25,58 @@ HyperbolicPiece Constant(double t0, double t1, double d) { return HyperbolicPiec
 
 // Brute force over all pieces: the plain answer the tree must give.
 constexpr auto& Scan = calculator_test::ScanPieces;
+
+// The levels of a tree as the plain rule builds them, cell by cell: each piece's natural level
+// by the halving loop, the deepest level L from the histogram, and every piece copied, in input
+// order, into the cells of level min(natural, L) from the one holding its scaled start up to the
+// last one beginning before its scaled end, that end found by stepping cell by cell.
+struct ReferenceTree {
+    int maxLevel = 0;
+    std::vector<std::vector<std::vector<HyperbolicPiece>>> cells;  // [level][cell]
+    int coarser = 0;                                               // pieces stored above their natural level
+};
+
+ReferenceTree BuildReference(double a, double b, const std::vector<HyperbolicPiece>& pieces) {
+    const auto naturalLevel = [&](double length) {
+        double D = b - a;
+        int level = 0;
+        while (D >= 2.0 * length && level < kMaxTreeLevel) {
+            D *= 0.5;
+            ++level;
+        }
+        return level;
+    };
+    int histogram[kLengthHistogramSize] = {};
+    for (const HyperbolicPiece& piece : pieces) histogram[naturalLevel(piece.t1 - piece.t0)] += 1;
+    double ideal = 0.0;
+    for (int i = 0; i < kLengthHistogramSize; ++i) ideal += static_cast<double>(histogram[i]) / (1 << i);
+    ReferenceTree tree;
+    for (int& L = tree.maxLevel; L < kMaxTreeLevel; ++L) {
+        double work = 0.0;
+        for (int i = 0; i < kLengthHistogramSize; ++i)
+            work += static_cast<double>(histogram[i]) / (1 << std::min(i, L));
+        if (kTreeWorkIncrease * ideal >= work) break;
+    }
+    const int L = tree.maxLevel;
+    tree.cells.resize(L + 1);
+    for (int l = 0; l <= L; ++l) tree.cells[l].resize(std::size_t(1) << l);
+    const double inv = b - a != 0.0 ? 1.0 / (b - a) : std::numeric_limits<double>::infinity();
+    for (const HyperbolicPiece& piece : pieces) {
+        const int natural = naturalLevel(piece.t1 - piece.t0);
+        const int level = std::min(natural, L);
+        tree.coarser += natural > level ? 1 : 0;
+        const int n = 1 << level;
+        const double lo = (piece.t0 - a) * inv * n;
+        const double hi = (piece.t1 - a) * inv * n;
+        const int first = std::max(TruncateToInt(lo), 0);
+        int last = first < n ? first + 1 : n;
+        while (hi > last && last < n) ++last;
+        for (int c = first; c < last; ++c) tree.cells[level][c].push_back(piece);
+    }
+    return tree;
+}
+
+bool SameBits(double x, double y) { return std::memcmp(&x, &y, sizeof(x)) == 0; }
 
 TEST(IntervalTreeTest, LevelOfLengthTable) {
     IntervalTree tree;
@@ -267,6 +322,88 @@ TEST(IntervalTreeTest, RebuiltTreeEqualsANewOne) {
             ASSERT_EQ(q[0], expected[0]) << n << " " << x;
             ASSERT_EQ(q[1], expected[1]) << n << " " << x;
         }
+    }
+}
+
+TEST(IntervalTreeTest, CellsEqualTheCellByCellRule) {
+    // The tree derives most pieces' cells from their cells on level 20 and computes the others
+    // from the piece; every cell must hold what the plain rule puts there. The sets put ends on
+    // (and just beside) cell boundaries of the natural and of coarser levels, outside the domain,
+    // at infinities and NaN; they have lengths of 0, -0, negative, subnormal and far beyond the
+    // domain, domains of length 0, huge, tiny and reversed (where the exponents do not decide the
+    // levels), and sizes that leave 0 to 3 pieces beyond the last group of vector lanes.
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    // Pieces with ends on boundaries of the cells of 2^-m of the domain (m = coarsest..22, some
+    // just beside one) and lengths of whole cells or random, plus the given special ones.
+    const auto makePieces = [&](double a, double b, int count, int coarsest,
+                                std::vector<std::pair<double, double>> special) {
+        std::vector<HyperbolicPiece> pieces;
+        std::uniform_int_distribution<int> grid(coarsest, 22);
+        for (int i = 0; i < count; ++i) {
+            const int m = grid(random);
+            const double cell = (b - a) / std::ldexp(1.0, m);
+            double t0 = a + std::floor(unit(random) * (std::ldexp(1.0, m) + 2.0) - 1.0) * cell;
+            if (i % 7 == 3) t0 = std::nextafter(t0, i % 2 ? inf : -inf);
+            const double length = i % 5 == 0 ? unit(random) * cell : std::ldexp(cell, -(i % 4));
+            special.emplace_back(t0, i % 11 == 0 ? t0 : t0 + length);
+        }
+        for (const auto& ends : special)
+            pieces.push_back(HyperbolicPiece{ends.first, ends.second, unit(random), unit(random), unit(random)});
+        return pieces;
+    };
+    const std::vector<std::pair<double, double>> specials = {
+        {0.0, 0.0},      {0.0, -0.0},         {-0.0, 0.0},         {8.0, 8.0},           {8.0, 9.0},
+        {-1.0, 0.0},     {-1.0, 0.5},         {7.5, 100.0},        {-inf, 1.0},          {1.0, inf},
+        {-inf, inf},     {nan, 1.0},          {1.0, nan},          {nan, nan},           {3.0, 2.0},
+        {-2.0, -3.0},    {1.0, 1.0 + 1e-310}, {2.0, 2.0 + 1e-300}, {4.0, 4.0 + 0x1p-20}, {-1e300, 1e300},
+        {-1e306, 1e306}, {inf, inf},          {-inf, -inf},        {0.5, 0.5 + 0x1p-19}, {6.0, 8.0}};
+    // Those of them that leave the deepest levels to the short pieces (no length of level 0).
+    const std::vector<std::pair<double, double>> shortSpecials = {
+        {0.0, 0.0},           {0.0, -0.0},          {-0.0, 0.0},          {8.0, 8.0},
+        {3.0, 2.0},           {-2.0, -3.0},         {1.0, 1.0 + 1e-310},  {2.0, 2.0 + 1e-300},
+        {4.0, 4.0 + 0x1p-20}, {0.5, 0.5 + 0x1p-19}, {8.0, 8.0 + 0x1p-17}, {-0x1p-18, 0.0}};
+    struct Row {
+        const char* what;
+        double a, b;
+        std::vector<HyperbolicPiece> pieces;
+        int minLevel, maxLevel;  // the range of L the set is made for
+    };
+    std::vector<HyperbolicPiece> coarse = makePieces(0, 8, 403, 0, specials);  // short pieces above many long ones
+    for (int i = 0; i < 600; ++i) coarse.push_back(Constant(8.0 * unit(random), 8.0, 1.0));
+    const std::vector<Row> rows = {
+        {"coarse levels", 0, 8, coarse, 0, 3},
+        {"deep levels", 0, 8, makePieces(0, 8, 4001, 13, shortSpecials), 13, 20},
+        {"uneven domain", 0.1, 7.3, makePieces(0.1, 7.3, 3002, 0, specials), 1, 20},
+        {"domain of length 0", 3, 3, makePieces(3, 3, 41, 0, specials), 0, 20},
+        {"huge domain", -1e305, 1e305, makePieces(-1e305, 1e305, 402, 0, specials), 1, 20},
+        {"tiny domain", 0, 1e-300, makePieces(0, 1e-300, 401, 0, specials), 1, 20},
+        {"reversed domain", 5, -1, makePieces(5, -1, 403, 0, specials), 0, 20},
+    };
+    for (const Row& row : rows) {
+        const IntervalTree tree = MakeTree(row.a, row.b, row.pieces);
+        const ReferenceTree reference = BuildReference(row.a, row.b, row.pieces);
+        ASSERT_EQ(tree.maxLevel, reference.maxLevel) << row.what;
+        EXPECT_GE(tree.maxLevel, row.minLevel) << row.what;
+        EXPECT_LE(tree.maxLevel, row.maxLevel) << row.what;
+        EXPECT_GT(reference.coarser, 0) << row.what;  // pieces stored above their natural level
+        std::size_t stored = 0;
+        for (int l = 0; l <= reference.maxLevel; ++l) {
+            for (std::size_t c = 0; c < reference.cells[l].size(); ++c) {
+                const std::vector<HyperbolicPiece>& expected = reference.cells[l][c];
+                const IntervalTreeCell<double> cell = tree.GetCell(l, static_cast<int>(c));
+                ASSERT_EQ(static_cast<std::size_t>(cell.count), expected.size()) << row.what << " " << l << " " << c;
+                for (std::size_t j = 0; j < expected.size(); ++j) {
+                    ASSERT_TRUE(SameBits(cell.t0[j], expected[j].t0) && SameBits(cell.t1[j], expected[j].t1) &&
+                                SameBits(cell.d[j], expected[j].d) && SameBits(cell.x0[j], expected[j].x0) &&
+                                SameBits(cell.k[j], expected[j].k))
+                        << row.what << " " << l << " " << c << " " << j;
+                }
+                stored += expected.size();
+            }
+        }
+        EXPECT_EQ(tree.StoredCount(), stored) << row.what;
     }
 }
 
