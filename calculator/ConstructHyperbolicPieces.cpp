@@ -12,11 +12,20 @@
 
 namespace {
 
-// Triangles whose edge slots are prefetched ahead of their insertion, so that an insertion
+// Triangles whose edge buckets are prefetched ahead of their insertion, so that an insertion
 // seldom waits for memory.
 constexpr std::size_t kEdgeLookahead = 16;
 // Triangles per block: each adds at most three new edges to the edge batch.
 constexpr int kTrianglesPerBlock = kPieceBatchSize / 3;
+// Pieces of a block at most: three edges and one triangle piece per triangle.
+constexpr int kPiecesPerBlock = 4 * kTrianglesPerBlock;
+// The place of the pieces that are thrown away (those of triangles without one): the spare
+// entry after the block's pieces.
+constexpr int kDiscardedPiece = kPiecesPerBlock;
+// The piece storage prefetched per triangle of a block: two cache lines. A closed mesh has
+// about 2.2 pieces (90 bytes) per triangle.
+constexpr std::size_t kCacheLineBytes = 64;
+constexpr std::size_t kPieceBytesPerTriangle = 2 * kCacheLineBytes;
 
 struct TriangleEdges {
     EdgeKey keys[3];
@@ -45,15 +54,20 @@ void ConstructHyperbolicPieces(const std::vector<Point<double, 3>>& points, cons
     ScopedTimer timer(kTimerPieces);
 
     // Blocks of triangles: their triangle pieces are computed as one batch, their edges are
-    // inserted in order and the pieces of the new edges computed as another batch; then the
-    // pieces are appended in the order of the plain loop (per triangle its new edges, then its
-    // own piece).
+    // inserted in order and the pieces of the new edges computed as another batch; then every
+    // piece is written to its place in the order of the plain loop (per triangle its new edges,
+    // then its own piece), and the block's pieces are appended at once.
     struct Scratch {
         PieceBatch triangles;
         PieceBatchResult trianglePieces;
         PieceBatch edges;
         PieceBatchResult edgePieces;
-        int newEdges[kTrianglesPerBlock];
+        // The keys that the insertions found new, in order.
+        EdgeKey newEdges[kPieceBatchSize];
+        // The places in `pieces` of the new edges' pieces and of the triangle pieces.
+        int edgePlaces[kPieceBatchSize];
+        int trianglePlaces[kTrianglesPerBlock];
+        HyperbolicPiece pieces[kPiecesPerBlock + 1];
         TriangleEdges ring[kEdgeLookahead];
     };
     const std::unique_ptr<Scratch> scratch = std::make_unique<Scratch>();
@@ -63,20 +77,20 @@ void ConstructHyperbolicPieces(const std::vector<Point<double, 3>>& points, cons
         y[lane] = p[1];
         z[lane] = p[2];
     };
-    // The edge's ends go into the next lane whether it is new or not; only a new edge takes
-    // the lane (no branch on the answer). The batch has room: a block adds at most three edges
-    // per triangle and the last lane written is never beyond them.
-    const auto addEdge = [&](const EdgeKey& key) {
-        const bool added = edges.Insert(key);
+    // The ends of the first count new edges, a lane each, and their pieces.
+    const auto makeNewEdgePieces = [&](int count) {
         PieceBatch& batch = scratch->edges;
-        load(batch.ax, batch.ay, batch.az, batch.count, key.a);
-        load(batch.bx, batch.by, batch.bz, batch.count, key.b);
-        batch.count += added;
-        return added;
+        batch.count = count;
+        for (int i = 0; i < count; ++i) {
+            const EdgeKey& key = scratch->newEdges[i];
+            load(batch.ax, batch.ay, batch.az, i, key.a);
+            load(batch.bx, batch.by, batch.bz, i, key.b);
+        }
+        MakeSegmentPieces(batch, origin, direction, kPieceEpsilon, scratch->edgePieces);
     };
 
-    // The edges of triangle t in the order (i0, i1), (i1, i2), (i2, i0), their slots prefetched
-    // kEdgeLookahead triangles before they are inserted.
+    // The edges of triangle t in the order (i0, i1), (i1, i2), (i2, i0), their buckets
+    // prefetched kEdgeLookahead triangles before they are inserted.
     TriangleEdges* ring = scratch->ring;
     const auto stage = [&](std::size_t t) {
         const Point<int, 3>& triangle = triangles[t];
@@ -100,33 +114,57 @@ void ConstructHyperbolicPieces(const std::vector<Point<double, 3>>& points, cons
         }
         MakeTrianglePieces(corners, origin, direction, kPieceEpsilon, scratch->trianglePieces);
 
-        scratch->edges.count = 0;
+        // The storage that the block's pieces will take (as far as the capacity reaches) is
+        // prefetched while the edges are inserted, a little per triangle (all at once would
+        // overflow the processor's queue of misses), so that the append finds it in the cache.
+        const std::size_t end = set.pieces.size();
+        const char* storage = reinterpret_cast<const char*>(set.pieces.data() + end);
+        const std::size_t room = (set.pieces.capacity() - end) * sizeof(HyperbolicPiece);
+        // Every key is recorded in the next entry, but only a new one takes it (no branch on
+        // the answer); the places follow from the counts of new edges and triangle pieces so
+        // far. A triangle without a piece gets the place kDiscardedPiece.
+        int newEdges = 0, trianglePieces = 0;
         for (int j = 0; j < blockSize; ++j) {
             const std::size_t t = first + j;
             const TriangleEdges current = ring[t % kEdgeLookahead];
             if (t + kEdgeLookahead < count) stage(t + kEdgeLookahead);
-            int added = 0;
-            for (int e = 0; e < 3; ++e) added += addEdge(current.keys[e]);
-            scratch->newEdges[j] = added;
+            const std::size_t offset = j * kPieceBytesPerTriangle;
+            if (offset + kPieceBytesPerTriangle <= room) {
+                for (std::size_t line = 0; line < kPieceBytesPerTriangle; line += kCacheLineBytes)
+                    __builtin_prefetch(storage + offset + line, 1, 3);
+            }
+            for (int e = 0; e < 3; ++e) {
+                const bool added = edges.Insert(current.keys[e]);
+                scratch->newEdges[newEdges] = current.keys[e];
+                scratch->edgePlaces[newEdges] = newEdges + trianglePieces;
+                newEdges += added;
+            }
+            const bool valid = scratch->trianglePieces.valid[j] != 0.0;
+            scratch->trianglePlaces[j] = valid ? newEdges + trianglePieces : kDiscardedPiece;
+            trianglePieces += valid;
         }
-        MakeSegmentPieces(scratch->edges, origin, direction, kPieceEpsilon, scratch->edgePieces);
+        makeNewEdgePieces(newEdges);
 
-        int edge = 0;
-        for (int j = 0; j < blockSize; ++j) {
-            for (int e = 0; e < scratch->newEdges[j]; ++e) set.AddPiece(scratch->edgePieces.Piece(edge++));
-            if (scratch->trianglePieces.valid[j] != 0.0) set.AddPiece(scratch->trianglePieces.Piece(j));
-        }
+        HyperbolicPiece* pieces = scratch->pieces;
+        for (int i = 0; i < newEdges; ++i) pieces[scratch->edgePlaces[i]] = scratch->edgePieces.Piece(i);
+        for (int j = 0; j < blockSize; ++j) pieces[scratch->trianglePlaces[j]] = scratch->trianglePieces.Piece(j);
+        set.AddPieces(pieces, newEdges + trianglePieces);
     }
 
     // The new edges of the polylines, a batch at a time.
     for (std::size_t first = 0; first < segments.size(); first += kPieceBatchSize) {
         const std::size_t last = std::min<std::size_t>(segments.size(), first + kPieceBatchSize);
-        scratch->edges.count = 0;
+        int newEdges = 0;
         for (std::size_t i = first; i < last; ++i) {
-            addEdge(MakeEdgeKey(segments[i].first, segments[i].second));
+            const EdgeKey key = MakeEdgeKey(segments[i].first, segments[i].second);
+            const bool added = edges.Insert(key);
+            scratch->newEdges[newEdges] = key;
+            newEdges += added;
         }
-        MakeSegmentPieces(scratch->edges, origin, direction, kPieceEpsilon, scratch->edgePieces);
-        for (int e = 0; e < scratch->edges.count; ++e) set.AddPiece(scratch->edgePieces.Piece(e));
+        makeNewEdgePieces(newEdges);
+        HyperbolicPiece* pieces = scratch->pieces;
+        for (int i = 0; i < newEdges; ++i) pieces[i] = scratch->edgePieces.Piece(i);
+        set.AddPieces(pieces, newEdges);
     }
 
     if (GetTraceLevel() >= kTraceLevelProgress)

@@ -1,6 +1,7 @@
 // The pieces of one calculation with the axial domain and the axis/solid intersection.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "HyperbolicPiece.h"
@@ -15,6 +16,10 @@ class HyperbolicPieceSet {
     // Replaces axisParameters by the given sorted list [s0, e0, s1, e1, ...].
     void SetAxisParameters(std::vector<double> parameters);
     void AddPiece(const HyperbolicPiece& piece) { pieces.push_back(piece); }
+    // Appends the count pieces from first on, in order.
+    void AddPieces(const HyperbolicPiece* first, std::size_t count) {
+        pieces.insert(pieces.end(), first, first + count);
+    }
     // Capacity of pieces at least count; nothing for a count that already fits (or is negative).
     // A count beyond the vector's maximal size raises std::length_error.
     void Reserve(int count);

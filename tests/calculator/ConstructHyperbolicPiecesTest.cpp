@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -146,6 +150,119 @@ TEST(ConstructHyperbolicPiecesTest, ReusedEdgeSetGivesThePiecesOfANewOne) {
     }
 }
 
+// One input of step r2 with its axis.
+struct PieceInput {
+    std::string what;
+    std::vector<P3> points;
+    std::vector<Point<int, 3>> triangles;
+    std::vector<std::pair<int, int>> segments;
+    P3 origin, direction;
+};
+
+PieceInput FromMesh(const std::string& what, const calculator_test::TriangleMesh& mesh) {
+    PieceInput input{what, {}, {}, {}, kOrigin, kZ};
+    for (int i = 0; i < mesh.PointCount(); ++i)
+        input.points.push_back(P3(mesh.xyz[3 * i], mesh.xyz[3 * i + 1], mesh.xyz[3 * i + 2]));
+    for (int t = 0; t < mesh.TriangleCount(); ++t)
+        input.triangles.push_back(Point<int, 3>(mesh.indices[3 * t], mesh.indices[3 * t + 1], mesh.indices[3 * t + 2]));
+    return input;
+}
+
+std::vector<PieceInput> PieceInputs() {
+    std::mt19937 random(17);
+    std::vector<PieceInput> inputs;
+    // Fans of 3000 triangles round each axis point (the first and the last index), on a tilted
+    // axis so that the cap triangles have pieces too.
+    PieceInput fans = FromMesh("cylinder of 3000 sectors", calculator_test::MakeCylinder(-1, 2, 1.5, 3000));
+    fans.origin = P3(0.1, -0.2, 0.0);
+    fans.direction = Normalized(P3(0.2, -0.1, 1.0));
+    inputs.push_back(fans);
+    // A tube whose triangles come in random order and whose points are renumbered at random.
+    PieceInput shuffled = FromMesh("tube in random order", calculator_test::MakeTube(0, 3, 1, 2, 40));
+    std::vector<int> renumbered(shuffled.points.size());
+    std::iota(renumbered.begin(), renumbered.end(), 0);
+    std::shuffle(renumbered.begin(), renumbered.end(), random);
+    std::vector<P3> moved(shuffled.points.size());
+    for (std::size_t i = 0; i < moved.size(); ++i) moved[renumbered[i]] = shuffled.points[i];
+    shuffled.points = moved;
+    for (Point<int, 3>& triangle : shuffled.triangles)
+        for (int c = 0; c < 3; ++c) triangle[c] = renumbered[triangle[c]];
+    std::shuffle(shuffled.triangles.begin(), shuffled.triangles.end(), random);
+    inputs.push_back(shuffled);
+    // Degenerate triangles (repeated corners, an edge from a point to itself) and one triangle
+    // twice, once reversed; a block of a single triangle.
+    PieceInput degenerate = FromMesh("degenerate triangles", calculator_test::MakeTube(0, 3, 1, 2, 8));
+    degenerate.triangles = {{0, 0, 1}, {2, 2, 2}, {3, 4, 5}, {1, 0, 0}, {5, 4, 3}, {6, 7, 20}};
+    degenerate.segments = {{2, 2}, {20, 6}, {9, 9}};
+    inputs.push_back(degenerate);
+    PieceInput single = FromMesh("one triangle", calculator_test::MakeTube(0, 3, 1, 2, 8));
+    single.triangles = {{3, 12, 4}};
+    inputs.push_back(single);
+    // Polylines alone: more segments than one batch takes, with repeats, reversals and edges
+    // from a point to itself.
+    PieceInput polylines = FromMesh("polylines", calculator_test::MakeTube(0, 3, 1, 2, 40));
+    polylines.triangles.clear();
+    std::uniform_int_distribution<int> index(0, static_cast<int>(polylines.points.size()) - 1);
+    for (int i = 0; i < 700; ++i) {
+        const int a = index(random), b = i % 5 == 0 ? a : index(random);
+        polylines.segments.push_back({a, b});
+        if (i % 3 == 0) polylines.segments.push_back({b, a});
+    }
+    inputs.push_back(polylines);
+    // A mesh and polylines that repeat some of its edges.
+    PieceInput both = FromMesh("tube and polylines", calculator_test::MakeTube(2, 5, 1, 3, 90));
+    for (std::size_t t = 0; t < both.triangles.size(); t += 7)
+        both.segments.push_back({both.triangles[t][1], both.triangles[t][0]});
+    const int pointCount = static_cast<int>(both.points.size());
+    for (int i = 0; i < 300; ++i) both.segments.push_back({i % pointCount, (i * 37) % pointCount});
+    inputs.push_back(both);
+    return inputs;
+}
+
+bool SameBits(const HyperbolicPiece& x, const HyperbolicPiece& y) {
+    return std::memcmp(&x, &y, sizeof(HyperbolicPiece)) == 0;
+}
+
+TEST(ConstructHyperbolicPiecesTest, BatchedPiecesAreThoseOfThePlainLoopInEveryCase) {
+    // Every input into three sets: a new one, one that already holds pieces and has room for
+    // exactly the new ones, and one that holds pieces and has no room to spare; the edge set is
+    // reused throughout. Each gives bit for bit the pieces of the plain loop, one edge and one
+    // triangle at a time, after the pieces it held.
+    const std::vector<HyperbolicPiece> held = {{0, 1, 2, 0.5, 1}, {-1, 1, 3, 0, 0}};
+    EdgeSet edges;
+    for (const PieceInput& input : PieceInputs()) {
+        SCOPED_TRACE(input.what);
+        HyperbolicPieceSet plain;
+        plain.pieces = held;
+        EdgeSet seen(16, input.points.size());
+        PieceConstructionContext context{seen, input.points, input.origin, input.direction, plain};
+        for (const Point<int, 3>& tri : input.triangles) {
+            AddEdgePiece(context, tri[0], tri[1]);
+            AddEdgePiece(context, tri[1], tri[2]);
+            AddEdgePiece(context, tri[2], tri[0]);
+            HyperbolicPiece piece;
+            if (MakeTrianglePiece(input.points[tri[0]], input.points[tri[1]], input.points[tri[2]], input.origin,
+                                  input.direction, 1e-6, piece))
+                plain.AddPiece(piece);
+        }
+        for (const auto& segment : input.segments) AddEdgePiece(context, segment.first, segment.second);
+
+        for (int setup = 0; setup < 3; ++setup) {
+            HyperbolicPieceSet set;
+            if (setup > 0) set.pieces = held;
+            if (setup == 1) set.Reserve(static_cast<int>(plain.pieces.size()));
+            if (setup == 2) set.pieces.shrink_to_fit();
+            ConstructHyperbolicPieces(input.points, input.triangles, input.segments, input.origin, input.direction, set,
+                                      edges);
+            const std::size_t skipped = setup > 0 ? 0 : held.size();
+            ASSERT_EQ(set.pieces.size() + skipped, plain.pieces.size()) << "setup " << setup;
+            for (std::size_t i = 0; i < set.pieces.size(); ++i)
+                ASSERT_TRUE(SameBits(set.pieces[i], plain.pieces[i + skipped])) << "setup " << setup << " piece " << i;
+        }
+        EXPECT_EQ(edges.Size(), seen.Size());
+    }
+}
+
 TEST(HyperbolicPieceSetTest, DomainAxisParametersAndReserve) {
     HyperbolicPieceSet set;
     set.SetDomain(Point<double, 2>(-1.5, 4.0));
@@ -159,6 +276,12 @@ TEST(HyperbolicPieceSetTest, DomainAxisParametersAndReserve) {
     set.Reserve(-5);
     set.AddPiece(HyperbolicPiece{0, 1, 3, 0.5, 2});
     EXPECT_DOUBLE_EQ(set.pieces[0].RadiusSquaredAt(1.5), 9.0 + 4.0);
+    const HyperbolicPiece more[] = {{1, 2, 1, 1, 0}, {2, 4, 5, 3, 1}};
+    set.AddPieces(more, 0);
+    set.AddPieces(more, 2);
+    ASSERT_EQ(set.pieces.size(), 3u);
+    EXPECT_EQ(set.pieces[1].t1, 2.0);
+    EXPECT_EQ(set.pieces[2].d, 5.0);
 }
 
 }  // namespace
