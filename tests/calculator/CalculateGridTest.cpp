@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "CalculatorConstants.h"
 #include "IsAxisPointInside.h"
 #include "TimingRegistry.h"
+#include "TruncateToInt.h"
 
 namespace {
 
@@ -115,6 +118,119 @@ TEST(CalculateGridTest, MatchesAScanOfAllPiecesPerSlice) {
         }
         EXPECT_EQ(grid.rmin[i], std::sqrt(lo)) << x;
         EXPECT_EQ(grid.rmax[i], std::sqrt(hi)) << x;
+    }
+}
+
+bool SameBits(double x, double y) { return std::memcmp(&x, &y, sizeof(double)) == 0; }
+
+// The grid by the plain pass: each piece in the set's order updates each slice of its range
+// first..last (rounded and clamped as the grid rounds them) on its own.
+ProfileGrid PlainGrid(const HyperbolicPieceSet& set, double step) {
+    ProfileGrid grid;
+    const double a = set.domainStart;
+    for (int i = 0;; ++i) {
+        const double x = static_cast<double>(i) * step + a;
+        if (x > set.domainEnd) break;
+        grid.x.push_back(x);
+        grid.rmin.push_back(IsAxisPointInside(set, x) ? 0.0 : kNoPieceRadiusSquared);
+        grid.rmax.push_back(0.0);
+    }
+    const int n = static_cast<int>(grid.x.size());
+    const double inv = 1.0 / step;
+    for (const HyperbolicPiece& piece : set.pieces) {
+        const int first = std::max(CeilToInt((piece.t0 - a) * inv), 0);
+        const int last = std::min(FloorToInt((piece.t1 - a) * inv), n - 1);
+        for (int i = first; i <= last; ++i) {
+            const double across = (static_cast<double>(i) * step + a - piece.x0) * piece.k;
+            const double r2 = across * across + piece.d * piece.d;
+            if (grid.rmin[i] > r2) grid.rmin[i] = r2;
+            if (r2 > grid.rmax[i]) grid.rmax[i] = r2;
+        }
+    }
+    for (double& value : grid.rmin) value = std::sqrt(value);
+    for (double& value : grid.rmax) value = std::sqrt(value);
+    return grid;
+}
+
+// Pieces along the axis in rings, as a mesh ordered ring by ring gives them: ringCount rings
+// of perRing pieces, each ring three slices of the given step further along; in a ring a piece
+// starts up to maxShift slices after the ring and covers 0 to maxSlices slices.
+std::vector<HyperbolicPiece> RingPieces(double a, double step, int ringCount, int perRing, int maxShift, int maxSlices,
+                                        unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> shift(0, maxShift), slices(0, maxSlices);
+    std::uniform_real_distribution<double> value(0.0, 3.0), offset(-0.3, 0.3);
+    std::vector<HyperbolicPiece> pieces;
+    for (int ring = 0; ring < ringCount; ++ring) {
+        const double ringStart = a + (3.0 * ring + 0.5) * step;
+        for (int j = 0; j < perRing; ++j) {
+            const double t0 = ringStart + shift(random) * step + offset(random) * step;
+            const double t1 = t0 + slices(random) * step + offset(random) * step;
+            pieces.push_back(HyperbolicPiece{t0, std::max(t0, t1), value(random), t0 + offset(random), value(random)});
+        }
+    }
+    return pieces;
+}
+
+TEST(CalculateGridTest, EqualsThePlainPassBitForBit) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Row {
+        const char* what;
+        double a, b, step;
+        std::size_t slices;
+        std::vector<HyperbolicPiece> pieces;
+        std::vector<double> axis;
+    };
+    std::vector<Row> rows;
+    // Hundreds of pieces per ring, most of them within one window.
+    rows.push_back({"rings of short pieces", 0, 10, 0.05, 201, RingPieces(0, 0.05, 60, 300, 2, 5, 1), {}});
+    // Pieces of 0 to 12 slices: shorter than, within and longer than a window.
+    rows.push_back({"rings of mixed pieces", 0, 10, 0.05, 201, RingPieces(0, 0.05, 60, 300, 3, 12, 2), {}});
+    {
+        Row row{"in random order", 0, 10, 0.05, 201, RingPieces(0, 0.05, 60, 300, 3, 12, 2), {}};
+        std::mt19937 random(2);
+        std::shuffle(row.pieces.begin(), row.pieces.end(), random);
+        rows.push_back(row);
+    }
+    // The rings run up to and past b: windows end at the last slice, pieces are cut there.
+    rows.push_back({"pieces at the last slices", 0, 2.0, 0.05, 41, RingPieces(1.5, 0.05, 6, 200, 3, 9, 3), {}});
+    rows.push_back(
+        {"inside the solid", -1.3, 8.7, 0.05, 201, RingPieces(-1.3, 0.05, 60, 50, 3, 8, 4), {-0.3, 1.2, 2.7, 7.7}});
+    // Fewer slices than a window, and exactly as many.
+    rows.push_back({"five slices", 0, 0.2, 0.05, 5, RingPieces(-0.1, 0.05, 3, 40, 2, 6, 5), {0.06, 0.12}});
+    rows.push_back({"eight slices", 0, 0.37, 0.05, 8, RingPieces(-0.1, 0.05, 3, 40, 2, 8, 6), {}});
+    {
+        // Non-finite fields, alone and among pieces a window takes: an interval from NaN covers
+        // the slices from the first on (the rounding makes it INT_MIN, clamped to 0), one to NaN
+        // none; NaN in d, x0 or k makes r2 NaN, which no slice takes; k = inf gives inf or NaN.
+        Row row{"NaN and infinite fields", 0, 10, 0.05, 201, RingPieces(0, 0.05, 30, 40, 3, 8, 7),
+                {0.12, 0.4, 3.0, 4.0}};
+        const std::vector<HyperbolicPiece> special = {
+            {nan, 0.2, 1.0, 0.0, 0.5},       {nan, 5.0, 0.1, 0.0, 0.0},      {0.3, nan, 1.0, 0.0, 0.0},
+            {-inf, 0.31, 0.2, 0.1, 1.0},     {-inf, inf, 2.5, 4.0, 0.1},     {9.8, inf, 0.05, 9.9, 1.0},
+            {1.0, 1.3, nan, 1.1, 1.0},       {1.0, 1.3, 0.2, nan, 1.0},      {1.0, 1.3, 0.2, 1.1, nan},
+            {2.0, 2.3, 0.1, 2.0, inf},       {2.0, 2.6, 0.1, 2.1, inf},      {1e300, 2e300, 1.0, 0.0, 0.0},
+            {-2e300, -1e300, 1.0, 0.0, 0.0}, {-1e300, 1e300, 0.7, 5.0, 0.0}, {2.1, 2.3, inf, 0.0, 0.0},
+        };
+        for (std::size_t i = 0; i < special.size(); ++i)
+            row.pieces.insert(row.pieces.begin() + static_cast<std::ptrdiff_t>(61 * i), special[i]);
+        rows.push_back(row);
+    }
+    for (const Row& row : rows) {
+        const HyperbolicPieceSet set = MakeSet(row.a, row.b, row.pieces, row.axis);
+        const ProfileGrid expected = PlainGrid(set, row.step);
+        ProfileGrid grid;
+        CalculateGrid(set, row.step, grid);
+        ASSERT_EQ(expected.x.size(), row.slices) << row.what;
+        ASSERT_EQ(grid.x.size(), row.slices) << row.what;
+        for (std::size_t i = 0; i < expected.x.size(); ++i) {
+            EXPECT_TRUE(SameBits(grid.x[i], expected.x[i])) << row.what << " slice " << i;
+            EXPECT_TRUE(SameBits(grid.rmin[i], expected.rmin[i]))
+                << row.what << " slice " << i << ": " << grid.rmin[i] << " instead of " << expected.rmin[i];
+            EXPECT_TRUE(SameBits(grid.rmax[i], expected.rmax[i]))
+                << row.what << " slice " << i << ": " << grid.rmax[i] << " instead of " << expected.rmax[i];
+        }
     }
 }
 
