@@ -10,16 +10,11 @@
 #include "TraceLevel.h"
 #include "TraceLog.h"
 #include "TruncateToInt.h"
+#include "VectorVariants.h"
 
-// The piece pass in vector registers of the widest kind the processor has (the calculator is
-// compiled without fused multiply-adds, so every variant gives the same bits). The slice loop
-// of a window has to reach the vectoriser as a loop: unrolled before (as GCC does with a loop
-// of eight), its slices end up in scalar registers.
-#if defined(__GNUC__) && defined(__x86_64__)
-#define CALCULATOR_GRID_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define CALCULATOR_GRID_CLONES
-#endif
+// The piece pass runs in AVX2 vectors where the processor has them. The slice loop of a window
+// has to reach the vectoriser as a loop: unrolled before (as GCC does with a loop of eight),
+// its slices end up in scalar registers.
 #if defined(__GNUC__)
 #define CALCULATOR_GRID_VECTOR_LOOP _Pragma("GCC unroll 1")
 #else
@@ -66,7 +61,7 @@ inline void UpdateSlice(const HyperbolicPiece& piece, int i, double step, double
 // every slice range of the batch, and empties the batch. A slice outside a piece's range gets
 // NaN from that piece (r2 + NaN), which changes neither its minimum nor its maximum; inside the
 // range r2 + 0.0 is r2 itself.
-CALCULATOR_GRID_CLONES
+CALCULATOR_AVX2_VECTORS
 void FoldWindow(WindowBatch& batch, int start, double step, double a, double* rmin, double* rmax) {
     const double outside = std::numeric_limits<double>::quiet_NaN();
     double index[kWindowSlices], xs[kWindowSlices], lo[kWindowSlices], hi[kWindowSlices];
@@ -100,7 +95,7 @@ void FoldWindow(WindowBatch& batch, int start, double step, double a, double* rm
 // Step r3b on the slices of grid: for each piece and each slice i of its range first..last,
 // rmin[i] := r2 if rmin[i] > r2 and rmax[i] := r2 if r2 > rmax[i], with the values of the
 // pieces taken one by one in their order.
-CALCULATOR_GRID_CLONES
+CALCULATOR_AVX2_VECTORS
 void ProcessPieces(const HyperbolicPieceSet& set, double step, ProfileGrid& grid) {
     const double a = set.domainStart;
     const int n = static_cast<int>(grid.x.size());

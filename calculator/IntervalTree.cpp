@@ -11,6 +11,7 @@
 #include "TraceLevel.h"
 #include "TraceLog.h"
 #include "TruncateToInt.h"
+#include "VectorVariants.h"
 
 namespace {
 
@@ -111,9 +112,9 @@ struct LaneVectors {
 // histogram per lane (kCodeLevels entries each). Returns the number of pieces done, a multiple
 // of Lanes.
 template <int Lanes, typename Span>
-inline __attribute__((always_inline)) std::size_t FirstPassLanes(const HyperbolicPiece* pieces, std::size_t count,
-                                                                 double a, double inv, double D, std::uint8_t* codes,
-                                                                 Span* spans, int* histograms) {
+CALCULATOR_ALWAYS_INLINE std::size_t FirstPassLanes(const HyperbolicPiece* pieces, std::size_t count, double a,
+                                                    double inv, double D, std::uint8_t* codes, Span* spans,
+                                                    int* histograms) {
     typedef typename LaneVectors<Lanes>::Doubles Doubles;
     typedef typename LaneVectors<Lanes>::Masks Masks;
     typedef typename LaneVectors<Lanes>::Bits Bits;
@@ -419,13 +420,8 @@ IntervalTreeCell<double> IntervalTree::GetCell(int level, int index) const {
     return cell;
 }
 
-// The cell scans in vector registers of the widest kind the processor has (the calculator is
-// compiled without fused multiply-adds, so every variant gives the same bits).
-#if defined(__GNUC__) && defined(__x86_64__)
-__attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
-Point<double, 2>
-IntervalTree::Query(double x) const {
+// The cell scans in vector registers of the widest kind the processor has.
+CALCULATOR_WIDEST_VECTORS Point<double, 2> IntervalTree::Query(double x) const {
     Point<double, 2> result(kNoPieceRadiusSquared, 0.0);
     const double span = domainEnd - domainStart;
     // A domain of length 0 answers from the first cell of every level: (x - a) / 0 is NaN or

@@ -9,13 +9,7 @@
 #include "CalculatorConstants.h"
 #include "HyperbolicPiece.h"
 #include "Point.h"
-
-// The scan is inlined into each processor variant of its caller.
-#if defined(__GNUC__)
-#define CALCULATOR_SCAN_INLINE inline __attribute__((always_inline))
-#else
-#define CALCULATOR_SCAN_INLINE inline
-#endif
+#include "VectorVariants.h"
 
 template <typename T>
 struct IntervalTreeCell {
@@ -66,7 +60,7 @@ struct IntervalTreeCell {
     // kScanLanes independent lanes (vector registers), and for values that are not NaN the
     // minimum and the maximum do not depend on the order (a squared distance is never -0); a cell
     // with a NaN is scanned again in the plain order.
-    CALCULATOR_SCAN_INLINE Point<T, 2> MinMaxAt(T x) const {
+    CALCULATOR_ALWAYS_INLINE Point<T, 2> MinMaxAt(T x) const {
         constexpr int kScanLanes = 8;
         const T none = static_cast<T>(kNoPieceRadiusSquared);
         // NaN marks are kept as scalars of type T, like the lanes, so that all stay in vectors.

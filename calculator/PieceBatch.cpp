@@ -2,11 +2,7 @@
 
 #include <cmath>
 
-#if defined(__GNUC__)
-#define CALCULATOR_LANE inline __attribute__((always_inline))
-#else
-#define CALCULATOR_LANE inline
-#endif
+#include "VectorVariants.h"
 
 namespace {
 
@@ -15,29 +11,31 @@ namespace {
 struct V3 {
     double x, y, z;
 };
-CALCULATOR_LANE V3 Sub(V3 a, V3 b) { return V3{a.x - b.x, a.y - b.y, a.z - b.z}; }
-CALCULATOR_LANE V3 Add(V3 a, V3 b) { return V3{a.x + b.x, a.y + b.y, a.z + b.z}; }
-CALCULATOR_LANE V3 Scale(V3 a, double s) { return V3{a.x * s, a.y * s, a.z * s}; }
-CALCULATOR_LANE V3 Divide(V3 a, double s) { return V3{a.x / s, a.y / s, a.z / s}; }
-CALCULATOR_LANE double Dot3(V3 a, V3 b) { return ((0.0 + a.x * b.x) + a.y * b.y) + a.z * b.z; }
-CALCULATOR_LANE V3 Cross3(V3 a, V3 b) {
+CALCULATOR_ALWAYS_INLINE V3 Sub(V3 a, V3 b) { return V3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+CALCULATOR_ALWAYS_INLINE V3 Add(V3 a, V3 b) { return V3{a.x + b.x, a.y + b.y, a.z + b.z}; }
+CALCULATOR_ALWAYS_INLINE V3 Scale(V3 a, double s) { return V3{a.x * s, a.y * s, a.z * s}; }
+CALCULATOR_ALWAYS_INLINE V3 Divide(V3 a, double s) { return V3{a.x / s, a.y / s, a.z / s}; }
+CALCULATOR_ALWAYS_INLINE double Dot3(V3 a, V3 b) { return ((0.0 + a.x * b.x) + a.y * b.y) + a.z * b.z; }
+CALCULATOR_ALWAYS_INLINE V3 Cross3(V3 a, V3 b) {
     return V3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-CALCULATOR_LANE double Length3(V3 a) { return std::sqrt(Dot3(a, a)); }
+CALCULATOR_ALWAYS_INLINE double Length3(V3 a) { return std::sqrt(Dot3(a, a)); }
 // The quotient where the lane's result counts, and a division by one where it is thrown away
 // (`discarded`): a lane never divides by zero, and the lanes that count get the very bits of
 // the plain division.
-CALCULATOR_LANE double Quotient(double numerator, double denominator, bool discarded) {
+CALCULATOR_ALWAYS_INLINE double Quotient(double numerator, double denominator, bool discarded) {
     return numerator / (discarded ? 1.0 : denominator);
 }
-CALCULATOR_LANE V3 DivideUnlessDiscarded(V3 a, double s, bool discarded) { return Divide(a, discarded ? 1.0 : s); }
+CALCULATOR_ALWAYS_INLINE V3 DivideUnlessDiscarded(V3 a, double s, bool discarded) {
+    return Divide(a, discarded ? 1.0 : s);
+}
 // Normalized (Point's: times the reciprocal root) where the lane counts; the vector is zero at
 // most where the lane is discarded.
-CALCULATOR_LANE V3 NormalizedUnlessDiscarded(V3 a, bool discarded) {
+CALCULATOR_ALWAYS_INLINE V3 NormalizedUnlessDiscarded(V3 a, bool discarded) {
     return Scale(a, Quotient(1.0, std::sqrt(Dot3(a, a)), discarded));
 }
-CALCULATOR_LANE V3 Select(bool c, V3 a, V3 b) { return V3{c ? a.x : b.x, c ? a.y : b.y, c ? a.z : b.z}; }
-CALCULATOR_LANE double Max3(double a, double b, double c) {  // std::max({a, b, c})
+CALCULATOR_ALWAYS_INLINE V3 Select(bool c, V3 a, V3 b) { return V3{c ? a.x : b.x, c ? a.y : b.y, c ? a.z : b.z}; }
+CALCULATOR_ALWAYS_INLINE double Max3(double a, double b, double c) {  // std::max({a, b, c})
     double m = a;
     m = m < b ? b : m;
     m = m < c ? c : m;
@@ -49,7 +47,7 @@ struct LanePiece {
 };
 
 // MakeSegmentPiece on one lane.
-CALCULATOR_LANE LanePiece SegmentLane(V3 P1, V3 P2, V3 O, V3 D, double eps) {
+CALCULATOR_ALWAYS_INLINE LanePiece SegmentLane(V3 P1, V3 P2, V3 O, V3 D, double eps) {
     const double s1 = Dot3(Sub(P1, O), D);
     const double s2 = Dot3(Sub(P2, O), D);
     LanePiece piece;
@@ -76,7 +74,7 @@ CALCULATOR_LANE LanePiece SegmentLane(V3 P1, V3 P2, V3 O, V3 D, double eps) {
 }
 
 // MakeTrianglePiece on one lane; false when the triangle has no piece.
-CALCULATOR_LANE bool TriangleLane(V3 A, V3 B, V3 C, V3 O, V3 D, double eps, LanePiece& piece) {
+CALCULATOR_ALWAYS_INLINE bool TriangleLane(V3 A, V3 B, V3 C, V3 O, V3 D, double eps, LanePiece& piece) {
     V3 n = Cross3(Sub(B, A), Sub(C, A));
     const double nLength = Length3(n);
     const bool degenerate = eps >= nLength;
@@ -150,15 +148,8 @@ CALCULATOR_LANE bool TriangleLane(V3 A, V3 B, V3 C, V3 O, V3 D, double eps, Lane
 }  // namespace
 
 // Eight lanes at a time where the processor has AVX-512, four with AVX2, two (SSE2) otherwise.
-// The calculator is compiled without contraction into fused multiply-adds, so every width
-// gives the same bits.
-#if defined(__GNUC__) && defined(__x86_64__)
-#define CALCULATOR_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define CALCULATOR_VECTOR_CLONES
-#endif
 
-CALCULATOR_VECTOR_CLONES
+CALCULATOR_WIDEST_VECTORS
 void MakeSegmentPieces(const PieceBatch& batch, const Point<double, 3>& origin, const Point<double, 3>& direction,
                        double eps, PieceBatchResult& result) {
     const V3 O{origin[0], origin[1], origin[2]};
@@ -175,7 +166,7 @@ void MakeSegmentPieces(const PieceBatch& batch, const Point<double, 3>& origin, 
     }
 }
 
-CALCULATOR_VECTOR_CLONES
+CALCULATOR_WIDEST_VECTORS
 void MakeTrianglePieces(const PieceBatch& batch, const Point<double, 3>& origin, const Point<double, 3>& direction,
                         double eps, PieceBatchResult& result) {
     const V3 O{origin[0], origin[1], origin[2]};
